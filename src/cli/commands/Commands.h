@@ -1,0 +1,12 @@
+#pragma once
+// Each subcommand of tresmont-cli registers itself on the app here; the
+// callbacks run after parsing and set the exit code.
+#include <CLI/CLI.hpp>
+
+namespace tresmont::cli {
+
+struct Context {
+  int exitCode = 0;
+};
+
+}  // namespace tresmont::cli

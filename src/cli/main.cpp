@@ -1,0 +1,18 @@
+// tresmont-cli: headless commands over the same core as the program.
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "app/Version.h"
+#include "commands/Commands.h"
+
+int main(int argc, char** argv) {
+  CLI::App app{"Tresmont command-line tools: read cut files, write and inspect programs, drive the cutter"};
+  app.set_version_flag("--version", std::string("tresmont-cli ") + tresmont::kProgramVersion);
+  app.require_subcommand(0, 1);
+  tresmont::cli::Context context;
+  // Subcommands, one Add...Command per file in commands/.
+
+  CLI11_PARSE(app, argc, argv);
+  if (app.get_subcommands().empty()) std::cout << app.help();
+  return context.exitCode;
+}
