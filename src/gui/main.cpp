@@ -2,10 +2,10 @@
 #include <QApplication>
 
 #include "app/Country.h"
-#include "gui/app/Komunikat.h"
-#include "gui/app/MainForm.h"
 #include "app/Startup.h"
 #include "app/Version.h"
+#include "gui/app/Komunikat.h"
+#include "gui/app/MainForm.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

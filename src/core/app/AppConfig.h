@@ -28,7 +28,8 @@ struct TAppCfg {
 // The settings file: the shared folder (not an overridden AppDataDir) + "Tresmont.ini".
 std::filesystem::path SettingsFileName(const ShellFolders& shell, const std::filesystem::path& programDir);
 
-TAppCfg LoadAppConfig(const CommandLine& cmd, const ShellFolders& shell, const std::filesystem::path& programDir);
+TAppCfg LoadAppConfig(const CommandLine& cmd, const ShellFolders& shell,
+                      const std::filesystem::path& programDir);
 
 // "0"/"1", any integer (zero false), or true/false in any letter case.
 std::optional<bool> ParseBooleanWord(std::string_view text);

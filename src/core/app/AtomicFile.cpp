@@ -12,7 +12,9 @@ std::filesystem::path TempNameFor(const std::filesystem::path& target) {
   auto name = target.filename().string() + ".tmp" + std::to_string(rd() % 1000000);
   return target.parent_path() / name;
 }
-std::error_code LastError() { return std::error_code(errno ? errno : EIO, std::generic_category()); }
+std::error_code LastError() {
+  return std::error_code(errno ? errno : EIO, std::generic_category());
+}
 }  // namespace
 
 AtomicFileWriter::AtomicFileWriter(std::filesystem::path target)
@@ -34,7 +36,8 @@ std::error_code AtomicFileWriter::Write(std::string_view bytes) {
   if (!file_) return error_ ? error_ : std::make_error_code(std::errc::bad_file_descriptor);
   if (error_) return error_;
   errno = 0;
-  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) error_ = LastError();
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
+    error_ = LastError();
   return error_;
 }
 

@@ -20,10 +20,13 @@ MessageButtonPlacement PlaceMessageButtons(MessageButtonSet set, int panelWidth,
 
 ModalResult ResultOfMessageButton(MessageButtonSet set, MessageButton pressed) {
   switch (pressed) {
-    case MessageButton::Ok: return set.yes ? ModalResult::Yes : ModalResult::Ok;
-    case MessageButton::No: return ModalResult::No;
+    case MessageButton::Ok:
+      return set.yes ? ModalResult::Yes : ModalResult::Ok;
+    case MessageButton::No:
+      return ModalResult::No;
     case MessageButton::Cancel:
-    case MessageButton::Escape: return ModalResult::Cancel;
+    case MessageButton::Escape:
+      return ModalResult::Cancel;
   }
   return ModalResult::None;
 }

@@ -18,7 +18,8 @@ std::optional<StartupFailure> ProgramContext::Start() {
 
   dataDir_ = DataFolder(cmd_, shell_);
   if (EnsureFolder(dataDir_))
-    return StartupFailure{texts_->dajTxt("Universal", "nieMoznaUtworzycKatalogu") + "\n\r" + dataDir_.string(), ""};
+    return StartupFailure{
+        texts_->dajTxt("Universal", "nieMoznaUtworzycKatalogu") + "\n\r" + dataDir_.string(), ""};
 
   appCfg_ = LoadAppConfig(cmd_, shell_, programDir_);
   return std::nullopt;

@@ -31,10 +31,10 @@ QString IconPath(const std::filesystem::path& programDir, const char* file) {
 // A click anywhere on the picture button is a click on the button.
 class ClickFilter : public QObject {
  public:
-  ClickFilter(QObject* parent, std::function<void()> onClick) : QObject(parent), onClick_(std::move(onClick)) {}
+  ClickFilter(QObject* parent, std::function<void()> onClick)
+      : QObject(parent), onClick_(std::move(onClick)) {}
   bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+    if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
       onClick_();
       return true;
     }
@@ -47,7 +47,9 @@ class ClickFilter : public QObject {
 }  // namespace
 
 TfKomunikat::TfKomunikat(const tInterfejs* texts, std::filesystem::path programDir, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint), texts_(texts), programDir_(std::move(programDir)) {
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint),
+      texts_(texts),
+      programDir_(std::move(programDir)) {
   setObjectName("TfKomunikat");
   setModal(true);
   if (texts && texts->arabski) setLayoutDirection(Qt::RightToLeft);
@@ -142,7 +144,9 @@ ModalResult TfKomunikat::execMessage() {
   return result_;
 }
 
-bool TfKomunikat::IsShowing() { return g_showing > 0; }
+bool TfKomunikat::IsShowing() {
+  return g_showing > 0;
+}
 
 void TfKomunikat::showEvent(QShowEvent* e) {
   header_->setText(naglowek);
@@ -151,7 +155,8 @@ void TfKomunikat::showEvent(QShowEvent* e) {
     labels_[i]->setText(lines[i]);
     labels_[i]->setVisible(i == 0 || !lines[i].isEmpty());
   }
-  if (auto* icon = findChild<QLabel*>("iIkona"); icon && QFile::exists(QString::fromStdString(ikona.string())))
+  if (auto* icon = findChild<QLabel*>("iIkona");
+      icon && QFile::exists(QString::fromStdString(ikona.string())))
     icon->setPixmap(QPixmap(QString::fromStdString(ikona.string())).scaled(32, 32));
 
   const auto place = PlaceMessageButtons(przyciski, kPanelWidth, kButtonWidth);
@@ -213,8 +218,8 @@ void PokazKomunikat(const tInterfejs* texts, const std::filesystem::path& progra
   w.execMessage();
 }
 
-ModalResult PokazPytanie(const tInterfejs* texts, const std::filesystem::path& programDir, const QString& text,
-                         MessageButtonSet buttons, const QString& header) {
+ModalResult PokazPytanie(const tInterfejs* texts, const std::filesystem::path& programDir,
+                         const QString& text, MessageButtonSet buttons, const QString& header) {
   TfKomunikat w(texts, programDir);
   w.naglowek = header;
   w.ikona = programDir / "Icons" / "ikonQuestion_32.bmp";
@@ -239,10 +244,14 @@ ModalResult PytanieSystemowe(const QString& text, MessageButtonSet buttons) {
   if (buttons.cancel) set |= QMessageBox::Cancel;
   QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text, set);
   switch (box.exec()) {
-    case QMessageBox::Yes: return ModalResult::Yes;
-    case QMessageBox::No: return ModalResult::No;
-    case QMessageBox::Ok: return ModalResult::Ok;
-    default: return ModalResult::Cancel;
+    case QMessageBox::Yes:
+      return ModalResult::Yes;
+    case QMessageBox::No:
+      return ModalResult::No;
+    case QMessageBox::Ok:
+      return ModalResult::Ok;
+    default:
+      return ModalResult::Cancel;
   }
 }
 

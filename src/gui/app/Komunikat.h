@@ -55,8 +55,8 @@ class TfKomunikat : public QDialog {
 // Information or error with one OK button; header empty: "blad"/"informacja".
 void PokazKomunikat(const tInterfejs* texts, const std::filesystem::path& programDir, const QString& text,
                     bool error, const QString& header = {});
-ModalResult PokazPytanie(const tInterfejs* texts, const std::filesystem::path& programDir, const QString& text,
-                         MessageButtonSet buttons, const QString& header = {});
+ModalResult PokazPytanie(const tInterfejs* texts, const std::filesystem::path& programDir,
+                         const QString& text, MessageButtonSet buttons, const QString& header = {});
 // The operating system's message box, for when the texts may not be loaded.
 void KomunikatSystemowy(const QString& text, bool error, const QString& caption = {});
 ModalResult PytanieSystemowe(const QString& text, MessageButtonSet buttons);

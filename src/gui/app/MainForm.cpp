@@ -18,8 +18,8 @@ TMainForm::TMainForm(const ProgramContext& context, QWidget* parent)
 
 QString TMainForm::LocalisedCaption(const ProgramContext& context) {
   const auto& t = context.texts();
-  QString caption = QString(kApplicationTitle) + "   " + QString::fromStdString(t.dajTxt("Universal", "txtWer")) +
-                    " " + kProgramVersion;
+  QString caption = QString(kApplicationTitle) + "   " +
+                    QString::fromStdString(t.dajTxt("Universal", "txtWer")) + " " + kProgramVersion;
   if (auto machine = context.cmd().CmdLineValue("OnlyMachine"))
     caption += "      " + QString::fromStdString(t.dajTxt("Main_window", "pracujeTylkoZploterem")) + " " +
                QString::fromStdString(*machine);
