@@ -69,7 +69,7 @@ TEST(AppConfig, BadSettingsFilesLeaveDefaults) {
       "",
       "LogRetention=5\nEnabled=0\n",                                        // no sections
       "[Config]\nLogRetention=many\n[Work Folder Monitor]\nEnabled=yes\n",  // not integers
-      std::string("\0\xff\xfe[Config\x01\nLogRe\0tention=1\n", 30),
+      std::string("\0\xff\xfe[Config\x01\nLogRe\0tention=1\n", 28),
       std::string(200000, 'x'),
   };
   for (const auto& text : bad) {
