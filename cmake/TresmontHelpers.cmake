@@ -16,8 +16,14 @@ function(tresmont_add_test_folder dir)
   endif()
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${dir})
   string(REPLACE "/" "_" name "test_${rel}")
-  add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  # GUI tests bring their own main that creates the QApplication.
+  if(rel MATCHES "^gui")
+    add_executable(${name} ${sources} ${CMAKE_SOURCE_DIR}/tests/gui/gui_test_main.cpp)
+    target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock)
+  else()
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  endif()
   target_compile_definitions(${name} PRIVATE
     TRESMONT_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     TRESMONT_PROGRAM_DIR="${TRESMONT_PROGRAM_DIR}"
