@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
   app.require_subcommand(0, 1);
   tresmont::cli::Context context;
   // Subcommands, one Add...Command per file in commands/.
+  tresmont::cli::AddFiguresCommand(app, context);
 
   CLI11_PARSE(app, argc, argv);
   if (app.get_subcommands().empty()) std::cout << app.help();

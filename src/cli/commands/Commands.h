@@ -9,4 +9,6 @@ struct Context {
   int exitCode = 0;
 };
 
+void AddFiguresCommand(CLI::App& app, Context& context);
+
 }  // namespace tresmont::cli

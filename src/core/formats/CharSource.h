@@ -1,0 +1,47 @@
+#pragma once
+// Buffered byte input of a cut file: read from a file in fixed-size chunks
+// (memory stays constant whatever the file's size or line length) or from
+// bytes already in memory.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tresmont {
+
+class CharSource {
+ public:
+  CharSource() = default;
+
+  // 0 on success, otherwise the system's error number.
+  int OpenFile(const std::filesystem::path& name);
+  void OpenBytes(std::string bytes);
+  void Close();
+
+  // Next byte (0..255), or -1 at the end of the input or after a read error.
+  int Get() {
+    if (pos_ == end_ && !Refill()) return -1;
+    return static_cast<unsigned char>(*pos_++);
+  }
+  // True when no byte is left.
+  bool AtEnd() { return pos_ == end_ && !Refill(); }
+  // A read from the file failed (as opposed to reaching its end).
+  bool Failed() const { return failed_; }
+
+ private:
+  bool Refill();
+
+  struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  std::unique_ptr<std::FILE, FileCloser> file_;
+  std::string memory_;
+  std::vector<char> buffer_;
+  const char* pos_ = nullptr;
+  const char* end_ = nullptr;
+  bool failed_ = false;
+};
+
+}  // namespace tresmont

@@ -1,0 +1,69 @@
+#include "formats/FigureListing.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+#include "formats/HPGL.h"
+#include "geometry/Units.h"
+
+namespace tresmont {
+namespace {
+
+std::string Mm(int32_t units) {
+  char buf[64];
+  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, JednostkiNaMm(units), std::chars_format::fixed, 3);
+  return ec == std::errc() ? std::string(buf, p) : std::string("?");
+}
+
+std::string Box(const TPoint& lo, const TPoint& hi) {
+  return Mm(lo.X) + " " + Mm(lo.Y) + " .. " + Mm(hi.X) + " " + Mm(hi.Y) + " mm";
+}
+
+}  // namespace
+
+FigureListing ListFigures(const std::filesystem::path& file, int fileType, const ReaderSettings& settings) {
+  FigureListing out;
+  if (fileType == 0) fileType = FileTypeFromExtension(file);
+  if (fileType == 0) fileType = kFileHpgl;
+  Thpgl reader(settings);
+  const int rc = reader.open(file, fileType);
+  if (rc != 0) {
+    out.error = "cannot open " + file.string() + ": " +
+                (rc > 0 ? std::string(std::strerror(rc)) : "result " + std::to_string(rc));
+    out.exitCode = 2;
+    return out;
+  }
+  size_t count = 0, closed = 0, points = 0;
+  TPoint lo{}, hi{};
+  while (!reader.EndOfFile()) {
+    tfigura fig;
+    reader.get_figura(fig);
+    if (!fig.valid) continue;
+    ++count;
+    points += fig.p.size();
+    if (!fig.otwarta) ++closed;
+    if (count == 1) {
+      lo = fig.fig_pp;
+      hi = fig.fig_pk;
+    } else {
+      lo = TPoint{std::min(lo.X, fig.fig_pp.X), std::min(lo.Y, fig.fig_pp.Y)};
+      hi = TPoint{std::max(hi.X, fig.fig_pk.X), std::max(hi.Y, fig.fig_pk.Y)};
+    }
+    out.text += std::to_string(count) + (fig.otwarta ? " open   " : " closed ") +
+                std::to_string(fig.p.size()) + " points colour " + std::to_string(unsigned(fig.org_color)) +
+                " box " + Box(fig.fig_pp, fig.fig_pk) + "\n";
+  }
+  reader.close();
+  out.text += "total " + std::to_string(count) + " figures, " + std::to_string(closed) + " closed, " +
+              std::to_string(count - closed) + " open, " + std::to_string(points) + " points";
+  if (count > 0) out.text += ", box " + Box(lo, hi);
+  out.text += "\n";
+  if (reader.error()) {
+    out.error = file.string() + ": " + reader.error().message;
+    out.exitCode = 1;
+  }
+  return out;
+}
+
+}  // namespace tresmont

@@ -1,0 +1,20 @@
+#pragma once
+// A plain-text listing of the figures of a cut file, one line per figure and
+// a total, as tresmont-cli prints it. Coordinates are shown in millimetres.
+#include <filesystem>
+#include <string>
+
+#include "formats/ReaderSettings.h"
+
+namespace tresmont {
+
+struct FigureListing {
+  std::string text;   // the listing (empty when the file could not be opened)
+  std::string error;  // why the file could not be opened or read, or empty
+  int exitCode = 0;   // 0 read, 1 malformed file, 2 not opened
+};
+
+// fileType 0 takes the type from the file's extension, HPGL for unknown ones.
+FigureListing ListFigures(const std::filesystem::path& file, int fileType, const ReaderSettings& settings);
+
+}  // namespace tresmont

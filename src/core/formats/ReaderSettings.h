@@ -1,0 +1,21 @@
+#pragma once
+// The machine settings the cut-file readers depend on, copied out of the
+// configuration before a load so that a reader never reaches into it.
+#include <cstdint>
+
+namespace tresmont {
+
+struct ReaderSettings {
+  // Gap below which figure ends count as joined, plotter units (0.25 mm).
+  double JoinTolerance = 10.0;
+  // Unit of the coordinates of files that carry none: 0 mm, 1 inch, 2 foot.
+  int32_t DisplayUnit = 0;
+  // Shortest segment of a flattened curve, millimetres.
+  double DxfCurveStep = 2.0;
+  // Process values a point starts with where the file gives none.
+  double PauseInCorner = 200.0;  // milliseconds
+  double WorkPower = 3000.0;
+  double CuttingSpeed = 1000.0;  // mm/min
+};
+
+}  // namespace tresmont

@@ -1,0 +1,34 @@
+#pragma once
+// Length units. Figures count plotter units (40 per millimetre); lengths are
+// held in millimetres and shown in the operator's display unit. Round sends
+// halves to the even neighbour, as every writer of machine values expects.
+#include <cstdint>
+
+namespace tresmont {
+
+inline constexpr int32_t kUnitsPerMm = 40;
+
+// Display units as the configuration numbers them.
+inline constexpr int32_t kUnitMillimetre = 0;
+inline constexpr int32_t kUnitInch = 1;
+inline constexpr int32_t kUnitFoot = 2;
+
+// Nearest integer, halves to even, as a Real (exact for any magnitude).
+double RoundHalfEven(double v);
+// Nearest 32-bit integer, halves to even. Values beyond the 32-bit range
+// saturate and NaN gives 0, so a wild value never becomes undefined behaviour.
+int32_t Round(double v);
+// Same for 64 bits.
+int64_t Round64(double v);
+
+// u plotter units in millimetres.
+double JednostkiNaMm(double u);
+// mm millimetres in plotter units, rounded.
+int32_t MmNaJednostki(double mm);
+
+// v in the given display unit, in millimetres (0 for an unknown unit).
+double DoMm(double v, int32_t unit);
+// v millimetres in the given display unit (0 for an unknown unit).
+double ZMm(double v, int32_t unit);
+
+}  // namespace tresmont

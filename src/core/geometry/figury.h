@@ -1,0 +1,98 @@
+#pragma once
+// The figure: one contour of a cutting project with its point lists, the
+// planning data the cut plan attaches to it and its bounding box. A figure
+// owns its lists by value; whoever holds the figure owns all of it.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "geometry/Points.h"
+
+namespace tresmont {
+
+// Plan data of one vertex.
+struct tpar {
+  double katy = 0.0;  // turning angle at the vertex, radians
+  int32_t wspx = 0;   // weight set by the cut plan
+  bool pref = false;  // flag set by the cut plan
+};
+
+// Process values attached to one point by files that carry them.
+struct TParamPPS {
+  double Pause = 0.0;  // milliseconds
+  double Power = 0.0;
+  double Speed = 0.0;
+};
+
+class tfigura {
+ public:
+  // Default-constructed: every list empty, every value zero or false.
+  tfigura() = default;
+
+  // Appends a copy of px to the contour.
+  void dodajPunkt(const TPoint& px) { p.push_back(px); }
+
+  // Bounding box of p (fig_pp, fig_pk, fig_x_size, fig_y_size); a figure
+  // without points keeps its box unchanged.
+  void ObliczObwiednie();
+
+  // Values the project window recomputes for a figure it takes from a reader:
+  // extreme indices, box, centre, open/closed by the join tolerance (plotter
+  // units) and the load flags. A figure without points becomes invalid.
+  void PrzeliczPoWczytaniu(double joinTolerance);
+
+  // Writes one "x y org_color" line per point, CR LF ended, replacing the file.
+  std::error_code ZapiszPunktyFigury(const std::filesystem::path& plik) const;
+
+  bool orginal = false;
+  uint8_t org_color = 0;
+  double org_width = 0.0;
+  int32_t org_speed = 0;
+  int32_t org_index = 0;
+  bool profil = false;
+  bool tocut = false;
+  int32_t fig_x_size = 0, fig_y_size = 0;
+  int32_t os_size_x = 0, os_size_y = 0;
+  TPoint fig_pp, fig_pk;
+  int32_t xp = 0, yp = 0;
+  std::vector<TPoint> p;
+  std::vector<TPoint> pRzut;
+  std::vector<TPoint> op;
+  std::vector<TParamPPS> ListaPPS;
+  std::vector<tpar> par;
+  bool valid = false;
+  int32_t poziom = 0;
+  double lenwork = 0.0;
+  double lenPrzes = 0.0;
+  double dlugosc = 0.0;
+  bool otwarta = false;
+  bool wycieta = false;
+  int32_t kolejnosc = 0;
+  int32_t jestponad = 0;
+  uint8_t pen = 0;
+  uint8_t typ = 0;
+  int32_t lezy_w = 0;
+  bool werr = false;
+  int32_t z = 0;
+  int32_t from = 0;
+  int32_t entry = 0;
+  uint8_t stat = 0;
+  int32_t iloscw = 0;
+  int32_t len = 0;
+  int32_t pomoc = 0;
+  TPoint cent;
+  bool powt = false;
+  int32_t wxmin = 0, wxmax = 0, wymin = 0, wymax = 0;
+  bool save = false;
+  uint8_t refx = 0;
+  uint16_t ref_nr_k = 0, ref_nr_p = 0;
+  std::array<uint8_t, 88> tab_naj{};
+  double LenRzutowane = 0.0;
+  bool zamknieta = false;
+  int32_t pochodzi = 0;
+  bool Gprzestawcza = false;
+};
+
+}  // namespace tresmont
