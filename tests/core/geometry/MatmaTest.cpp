@@ -49,58 +49,234 @@ TEST(Matma, PinnedCases) {
       {"DoMm unknown unit", [] { return DoMm(5, 7); }, 0.0},
       {"ZMm unknown unit", [] { return ZMm(5, -1); }, 0.0},
 
-      {"KatWektora coincident", [] { return KatWektora({0, 0}, {0, 0}); }, 0},
-      {"KatWektora up", [] { return KatWektora({0, 0}, {0, 5}); }, kPi / 2},
-      {"KatWektora down", [] { return KatWektora({0, 0}, {0, -5}); }, 3 * kPi / 2},
-      {"KatWektora left", [] { return KatWektora({0, 0}, {-3, 0}); }, kPi},
-      {"KatWektora right", [] { return KatWektora({0, 0}, {3, 0}); }, 0},
-      {"KatWektora down-right", [] { return KatWektora({0, 0}, {1, -1}); }, 7 * kPi / 4},
-      {"KatWektora up-left", [] { return KatWektora({0, 0}, {-1, 1}); }, 3 * kPi / 4},
-      {"KatWektora down-left", [] { return KatWektora({0, 0}, {-1, -1}); }, 5 * kPi / 4},
-      {"KatWektoraR coincident", [] { return KatWektoraR({1, 1}, {1, 1}); }, 3 * kPi / 2},
-      {"KatWektoraR up-right", [] { return KatWektoraR({0, 0}, {1, 1}); }, kPi / 4},
+      {"KatWektora coincident",
+       [] {
+         return KatWektora({0, 0}, {0, 0});
+       },
+       0},
+      {"KatWektora up",
+       [] {
+         return KatWektora({0, 0}, {0, 5});
+       },
+       kPi / 2},
+      {"KatWektora down",
+       [] {
+         return KatWektora({0, 0}, {0, -5});
+       },
+       3 * kPi / 2},
+      {"KatWektora left",
+       [] {
+         return KatWektora({0, 0}, {-3, 0});
+       },
+       kPi},
+      {"KatWektora right",
+       [] {
+         return KatWektora({0, 0}, {3, 0});
+       },
+       0},
+      {"KatWektora down-right",
+       [] {
+         return KatWektora({0, 0}, {1, -1});
+       },
+       7 * kPi / 4},
+      {"KatWektora up-left",
+       [] {
+         return KatWektora({0, 0}, {-1, 1});
+       },
+       3 * kPi / 4},
+      {"KatWektora down-left",
+       [] {
+         return KatWektora({0, 0}, {-1, -1});
+       },
+       5 * kPi / 4},
+      {"KatWektoraR coincident",
+       [] {
+         return KatWektoraR({1, 1}, {1, 1});
+       },
+       3 * kPi / 2},
+      {"KatWektoraR up-right",
+       [] {
+         return KatWektoraR({0, 0}, {1, 1});
+       },
+       kPi / 4},
 
-      {"KatZalamania left turn", [] { return KatZalamania({0, 0}, {10, 0}, {10, 10}); }, -kPi / 2},
-      {"KatZalamania right turn", [] { return KatZalamania({0, 0}, {10, 0}, {10, -10}); }, kPi / 2},
-      {"KatZalamania straight", [] { return KatZalamania({0, 0}, {10, 0}, {20, 0}); }, 0},
-      {"KatZalamania reversal", [] { return KatZalamania({0, 0}, {10, 0}, {0, 0}); }, -kPi},
-      {"KatZalamania across 0", [] { return KatZalamania({0, 0}, {10, -10}, {20, -10}); }, -kPi / 4},
+      {"KatZalamania left turn",
+       [] {
+         return KatZalamania({0, 0}, {10, 0}, {10, 10});
+       },
+       -kPi / 2},
+      {"KatZalamania right turn",
+       [] {
+         return KatZalamania({0, 0}, {10, 0}, {10, -10});
+       },
+       kPi / 2},
+      {"KatZalamania straight",
+       [] {
+         return KatZalamania({0, 0}, {10, 0}, {20, 0});
+       },
+       0},
+      {"KatZalamania reversal",
+       [] {
+         return KatZalamania({0, 0}, {10, 0}, {0, 0});
+       },
+       -kPi},
+      {"KatZalamania across 0",
+       [] {
+         return KatZalamania({0, 0}, {10, -10}, {20, -10});
+       },
+       -kPi / 4},
 
-      {"point over segment: distance", [] { return ToSegment({5, 5}, {0, 0}, {10, 0}, 0).distance; }, 5},
-      {"point over segment: foot x", [] { return ToSegment({5, 5}, {0, 0}, {10, 0}, 0).nearest.X; }, 5},
-      {"point over segment: foot y", [] { return ToSegment({5, 5}, {0, 0}, {10, 0}, 0).nearest.Y; }, 0},
-      {"point over segment: kind", [] { return ToSegment({5, 5}, {0, 0}, {10, 0}, 0).kind; }, kOnSegment},
-      {"point over segment: angle", [] { return ToSegment({5, 5}, {0, 0}, {10, 0}, 0).angle; }, 3 * kPi / 2},
-      {"far beyond end: distance", [] { return ToSegment({20, 0}, {0, 0}, {10, 0}, 5).distance; }, 10},
-      {"far beyond end: nearest x", [] { return ToSegment({20, 0}, {0, 0}, {10, 0}, 5).nearest.X; }, 10},
-      {"far beyond end: kind", [] { return ToSegment({20, 0}, {0, 0}, {10, 0}, 5).kind; }, kBeyondEnd},
-      {"beyond end within tolerance: kind", [] { return ToSegment({20, 0}, {0, 0}, {10, 0}, 9).kind; }, kAtEnd},
-      {"before start: kind", [] { return ToSegment({-3, 4}, {0, 0}, {10, 0}, 9).kind; }, kAtStart},
-      {"before start: distance", [] { return ToSegment({-3, 4}, {0, 0}, {10, 0}, 9).distance; }, 5},
-      {"degenerate segment: distance", [] { return ToSegment({3, 4}, {0, 0}, {0, 0}, 9).distance; }, 5},
-      {"degenerate segment: kind untouched", [] { return ToSegment({3, 4}, {0, 0}, {0, 0}, 9).kind; }, -1},
-      {"diagonal segment foot", [] { return ToSegment({0, 10}, {0, 0}, {10, 10}, 0).nearest.X; }, 5},
+      {"point over segment: distance",
+       [] {
+         return ToSegment({5, 5}, {0, 0}, {10, 0}, 0).distance;
+       },
+       5},
+      {"point over segment: foot x",
+       [] {
+         return ToSegment({5, 5}, {0, 0}, {10, 0}, 0).nearest.X;
+       },
+       5},
+      {"point over segment: foot y",
+       [] {
+         return ToSegment({5, 5}, {0, 0}, {10, 0}, 0).nearest.Y;
+       },
+       0},
+      {"point over segment: kind",
+       [] {
+         return ToSegment({5, 5}, {0, 0}, {10, 0}, 0).kind;
+       },
+       kOnSegment},
+      {"point over segment: angle",
+       [] {
+         return ToSegment({5, 5}, {0, 0}, {10, 0}, 0).angle;
+       },
+       3 * kPi / 2},
+      {"far beyond end: distance",
+       [] {
+         return ToSegment({20, 0}, {0, 0}, {10, 0}, 5).distance;
+       },
+       10},
+      {"far beyond end: nearest x",
+       [] {
+         return ToSegment({20, 0}, {0, 0}, {10, 0}, 5).nearest.X;
+       },
+       10},
+      {"far beyond end: kind",
+       [] {
+         return ToSegment({20, 0}, {0, 0}, {10, 0}, 5).kind;
+       },
+       kBeyondEnd},
+      {"beyond end within tolerance: kind",
+       [] {
+         return ToSegment({20, 0}, {0, 0}, {10, 0}, 9).kind;
+       },
+       kAtEnd},
+      {"before start: kind",
+       [] {
+         return ToSegment({-3, 4}, {0, 0}, {10, 0}, 9).kind;
+       },
+       kAtStart},
+      {"before start: distance",
+       [] {
+         return ToSegment({-3, 4}, {0, 0}, {10, 0}, 9).distance;
+       },
+       5},
+      {"degenerate segment: distance",
+       [] {
+         return ToSegment({3, 4}, {0, 0}, {0, 0}, 9).distance;
+       },
+       5},
+      {"degenerate segment: kind untouched",
+       [] {
+         return ToSegment({3, 4}, {0, 0}, {0, 0}, 9).kind;
+       },
+       -1},
+      {"diagonal segment foot",
+       [] {
+         return ToSegment({0, 10}, {0, 0}, {10, 10}, 0).nearest.X;
+       },
+       5},
 
-      {"crossing diagonals", [] { return OdcinkiPrzecinajaSie({0, 0}, {10, 10}, {0, 10}, {10, 0}); }, 1},
-      {"touching at shared end x", [] { return OdcinkiPrzecinajaSie({0, 0}, {10, 0}, {10, 0}, {20, 5}); }, 0},
-      {"crossing given right to left", [] { return OdcinkiPrzecinajaSie({10, 10}, {0, 0}, {10, 0}, {0, 10}); }, 1},
-      {"parallel apart", [] { return OdcinkiPrzecinajaSie({0, 0}, {10, 0}, {0, 5}, {10, 5}); }, 0},
-      {"collinear overlap", [] { return OdcinkiPrzecinajaSie({0, 0}, {10, 0}, {5, 0}, {20, 0}); }, 1},
-      {"vertical through horizontal", [] { return OdcinkiPrzecinajaSie({5, -5}, {5, 5}, {0, 0}, {10, 0}); }, 1},
-      {"vertical short of horizontal", [] { return OdcinkiPrzecinajaSie({5, 1}, {5, 5}, {0, 0}, {10, 0}); }, 0},
-      {"vertical overlap", [] { return OdcinkiPrzecinajaSie({5, 0}, {5, 10}, {5, 5}, {5, 20}); }, 1},
-      {"vertical end to end", [] { return OdcinkiPrzecinajaSie({5, 0}, {5, 10}, {5, 10}, {5, 20}); }, 0},
-      {"point segment never crosses", [] { return OdcinkiPrzecinajaSie({5, 0}, {5, 0}, {0, 0}, {10, 0}); }, 0},
+      {"crossing diagonals",
+       [] {
+         return OdcinkiPrzecinajaSie({0, 0}, {10, 10}, {0, 10}, {10, 0});
+       },
+       1},
+      {"touching at shared end x",
+       [] {
+         return OdcinkiPrzecinajaSie({0, 0}, {10, 0}, {10, 0}, {20, 5});
+       },
+       0},
+      {"crossing given right to left",
+       [] {
+         return OdcinkiPrzecinajaSie({10, 10}, {0, 0}, {10, 0}, {0, 10});
+       },
+       1},
+      {"parallel apart",
+       [] {
+         return OdcinkiPrzecinajaSie({0, 0}, {10, 0}, {0, 5}, {10, 5});
+       },
+       0},
+      {"collinear overlap",
+       [] {
+         return OdcinkiPrzecinajaSie({0, 0}, {10, 0}, {5, 0}, {20, 0});
+       },
+       1},
+      {"vertical through horizontal",
+       [] {
+         return OdcinkiPrzecinajaSie({5, -5}, {5, 5}, {0, 0}, {10, 0});
+       },
+       1},
+      {"vertical short of horizontal",
+       [] {
+         return OdcinkiPrzecinajaSie({5, 1}, {5, 5}, {0, 0}, {10, 0});
+       },
+       0},
+      {"vertical overlap",
+       [] {
+         return OdcinkiPrzecinajaSie({5, 0}, {5, 10}, {5, 5}, {5, 20});
+       },
+       1},
+      {"vertical end to end",
+       [] {
+         return OdcinkiPrzecinajaSie({5, 0}, {5, 10}, {5, 10}, {5, 20});
+       },
+       0},
+      {"point segment never crosses",
+       [] {
+         return OdcinkiPrzecinajaSie({5, 0}, {5, 0}, {0, 0}, {10, 0});
+       },
+       0},
 
-      {"perpendicular distance", [] { return OdlegloscOdProstej({10, 0}, {0, 0}, {30, 10}); }, 10 / std::sqrt(10.0)},
-      {"perpendicular distance vertical", [] { return OdlegloscOdProstej({7, 100}, {2, 0}, {2, 5}); }, 5},
-      {"Odleglosc", [] { return Odleglosc({0, 0}, {3, 4}); }, 5},
-      {"KwadratOdleglosci", [] { return double(KwadratOdleglosci({-3, 0}, {0, 4})); }, 25},
+      {"perpendicular distance",
+       [] {
+         return OdlegloscOdProstej({10, 0}, {0, 0}, {30, 10});
+       },
+       10 / std::sqrt(10.0)},
+      {"perpendicular distance vertical",
+       [] {
+         return OdlegloscOdProstej({7, 100}, {2, 0}, {2, 5});
+       },
+       5},
+      {"Odleglosc",
+       [] {
+         return Odleglosc({0, 0}, {3, 4});
+       },
+       5},
+      {"KwadratOdleglosci",
+       [] {
+         return double(KwadratOdleglosci({-3, 0}, {0, 4}));
+       },
+       25},
       {"KwadratOdleglosci saturates instead of wrapping",
-       [] { return double(KwadratOdleglosci({INT32_MIN, 0}, {INT32_MAX, 0})); },
+       [] {
+         return double(KwadratOdleglosci({INT32_MIN, 0}, {INT32_MAX, 0}));
+       },
        double(std::numeric_limits<int64_t>::max())},
       {"KwadratOdleglosci wide but exact",
-       [] { return double(KwadratOdleglosci({-1000000000, 0}, {1000000000, 1000000000})); },
+       [] {
+         return double(KwadratOdleglosci({-1000000000, 0}, {1000000000, 1000000000}));
+       },
        5e18},
       {"Silnia 5", [] { return double(Silnia(5)); }, 120},
       {"Silnia of negative", [] { return double(Silnia(-3)); }, 1},
@@ -108,12 +284,29 @@ TEST(Matma, PinnedCases) {
       {"Potega 0", [] { return Potega(0, 7.0); }, 1},
       {"Dwumian 5 2", [] { return Dwumian(5, 2); }, 10},
       {"Dwumian beyond 32-bit factorials", [] { return Dwumian(20, 10); }, 184756},
-      {"cosine straight", [] { return DirectionChangeCosine({0, 0, 0}, {1, 1, 1}, {2, 2, 2}); }, 1},
-      {"cosine reversal", [] { return DirectionChangeCosine({0, 0, 0}, {5, 0, 0}, {0, 0, 0}); }, -1},
-      {"cosine right angle", [] { return DirectionChangeCosine({0, 0, 0}, {5, 0, 0}, {5, 5, 0}); }, 0},
-      {"cosine zero leg", [] { return DirectionChangeCosine({1, 2, 3}, {1, 2, 3}, {5, 5, 0}); }, 1},
+      {"cosine straight",
+       [] {
+         return DirectionChangeCosine({0, 0, 0}, {1, 1, 1}, {2, 2, 2});
+       },
+       1},
+      {"cosine reversal",
+       [] {
+         return DirectionChangeCosine({0, 0, 0}, {5, 0, 0}, {0, 0, 0});
+       },
+       -1},
+      {"cosine right angle",
+       [] {
+         return DirectionChangeCosine({0, 0, 0}, {5, 0, 0}, {5, 5, 0});
+       },
+       0},
+      {"cosine zero leg",
+       [] {
+         return DirectionChangeCosine({1, 2, 3}, {1, 2, 3}, {5, 5, 0});
+       },
+       1},
   };
-  for (const MathCase& c : cases) EXPECT_NEAR(c.actual(), c.expected, 1e-9 * (1 + std::fabs(c.expected))) << c.name;
+  for (const MathCase& c : cases)
+    EXPECT_NEAR(c.actual(), c.expected, 1e-9 * (1 + std::fabs(c.expected))) << c.name;
 }
 
 TEST(Matma, WyznaczProstaKeepsVerticalDirectionAndX) {

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "formats/HPGL.h"
+
+namespace tresmont {
+namespace {
+
+struct ReadResult {
+  std::vector<tfigura> figures;  // valid figures only, in file order
+  ReadError error;
+};
+
+ReadResult ReadAll(const std::string& text) {
+  ReadResult r;
+  Thpgl reader;
+  EXPECT_EQ(reader.openBytes(text, kFileHpgl), 0);
+  int calls = 0;
+  while (!reader.EndOfFile()) {
+    tfigura f;
+    reader.get_figura(f);
+    if (f.valid) r.figures.push_back(std::move(f));
+    EXPECT_LT(++calls, 100000) << "reader does not advance";
+    if (calls >= 100000) break;
+  }
+  r.error = reader.error();
+  reader.close();
+  return r;
+}
+
+using Points = std::vector<TPoint>;
+
+struct Expected {
+  Points points;
+  int colour;
+  bool open;
+};
+
+struct FileCase {
+  const char* name;
+  const char* text;
+  std::vector<Expected> figures;
+};
+
+TEST(HpglReader, ReadsDocumentedFigures) {
+  const FileCase cases[] = {
+      {"closed square, final PU never interpreted",
+       "IN;SP4;PA0,0;PD100,0,100,100,0,100,0,0;PU;",
+       {{{{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}}, 4, false}}},
+      {"without the final PU the last pair is lost",
+       "IN;SP4;PA0,0;PD100,0,100,100,0,100,0,0;",
+       {{{{0, 0}, {100, 0}, {100, 100}, {0, 100}}, 4, true}}},
+      {"pen change while down ends the figure",
+       "SP3;PA10,10;PD20,10;SP4;PD30,10;PU;SP0;",
+       {{{{10, 10}, {20, 10}}, 3, true}, {{{20, 10}, {30, 10}}, 4, true}}},
+      {"equal positions are not repeated",
+       "PA10,10;PD10,10;PD10,10;PD20,20;PU;",
+       {{{{10, 10}, {20, 20}}, 0, true}}},
+      {"C appends even equal points", "C10,10;C10,10;PU;", {{{{0, 0}, {10, 10}, {10, 10}}, 0, true}}},
+      {"lower-case commands", "sp2;pa5,5;pd10,5,10,10;pu;", {{{{5, 5}, {10, 5}, {10, 10}}, 2, true}}},
+      {"real first coordinate is rounded half to even",
+       "PA10.5,20;PD30,20;PU;",
+       {{{{10, 20}, {30, 20}}, 0, true}}},
+      {"a lone dot counts as zero", "PA.,.;PD10,.;PU;", {{{{0, 0}, {10, 0}}, 0, true}}},
+      {"space separated pairs, PA after PD draws",
+       "SP1;PU 0,0;PD;PA 100,0 100,50;PU;",
+       {{{{0, 0}, {100, 0}, {100, 50}}, 1, true}}},
+      {"relative moves add up",
+       "PA100,100;PR;PD10,0,0,10;PU;",
+       {{{{100, 100}, {110, 100}, {110, 110}}, 0, true}}},
+      {"pen change while up keeps the figure", "PA0,0;SP5;PD5,0;SP6;PU;", {{{{0, 0}, {5, 0}}, 5, true}}},
+      {"arc commands are consumed without drawing",
+       "PA0,0;PD10,0;AA0,0,90;PD20,0;PU;",
+       {{{{0, 0}, {10, 0}, {20, 0}}, 0, true}}},
+      {"label text is read as commands",
+       "PA0,0;PD10,0;LBPUMP;PD20,0;PU;",
+       {{{{0, 0}, {10, 0}}, 0, true}, {{{10, 0}, {20, 0}}, 0, true}}},
+      {"M lifts the pen and moves",
+       "C10,10;C20,10;M30,30;C40,40;PU;",
+       {{{{0, 0}, {10, 10}, {20, 10}}, 0, true}, {{{30, 30}, {40, 40}}, 0, true}}},
+      {"SP without a number selects pen 0", "SP3;SP;PA1,1;PD2,2;PU;", {{{{1, 1}, {2, 2}}, 0, true}}},
+      {"pen outside the colour range gives colour 0",
+       "SP300;PA0,0;PD10,0;PU;",
+       {{{{0, 0}, {10, 0}}, 0, true}}},
+      {"negative coordinates and CR LF",
+       "IN;\r\nSP1;\r\nPU-5,-5;\r\nPD-5,5;\r\nPD5,5;\r\nPD-5,-5;\r\nPU;\r\n",
+       {{{{-5, -5}, {-5, 5}, {5, 5}, {-5, -5}}, 1, false}}},
+      {"garbage bytes between commands are skipped",
+       "\x1b%0BIN;\x01\xff SP2;PA0,0;PD7,7,\xc3\xa9 8,8;PU;",
+       {{{{0, 0}, {7, 7}, {8, 8}}, 2, true}}},
+  };
+  for (const FileCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ReadResult r = ReadAll(c.text);
+    EXPECT_FALSE(r.error) << r.error.message;
+    ASSERT_EQ(r.figures.size(), c.figures.size());
+    for (size_t i = 0; i < c.figures.size(); ++i) {
+      EXPECT_EQ(r.figures[i].p, c.figures[i].points) << "figure " << i;
+      EXPECT_EQ(r.figures[i].org_color, c.figures[i].colour) << "figure " << i;
+      EXPECT_EQ(r.figures[i].otwarta, c.figures[i].open) << "figure " << i;
+    }
+  }
+}
+
+TEST(HpglReader, FinishedFigureHasBoundingBox) {
+  const ReadResult r = ReadAll("SP1;PA-40,80;PD120,80,120,-8,-40,80;PU;");
+  ASSERT_EQ(r.figures.size(), 1u);
+  const tfigura& f = r.figures[0];
+  EXPECT_TRUE(f.valid);
+  EXPECT_FALSE(f.otwarta);
+  EXPECT_EQ(f.fig_pp, (TPoint{-40, -8}));
+  EXPECT_EQ(f.fig_pk, (TPoint{120, 80}));
+  EXPECT_EQ(f.fig_x_size, 160);
+  EXPECT_EQ(f.fig_y_size, 88);
+  EXPECT_EQ(f.poziom, 0);
+}
+
+TEST(HpglReader, PenWidths) {
+  Thpgl reader;
+  ASSERT_EQ(
+      reader.openBytes("PW0.35,3;PW0.7,256;PW9,257;PW5;SP3;PA0,0;PD1,0;PU;SP256;PD2,0;PU;SP1;", kFileHpgl),
+      0);
+  tfigura a, b;
+  reader.get_figura(a);
+  reader.get_figura(b);
+  EXPECT_DOUBLE_EQ(a.org_width, 0.35);
+  EXPECT_EQ(a.org_color, 3);
+  // Pen 256 has a width but no colour.
+  EXPECT_DOUBLE_EQ(b.org_width, 0.7);
+  EXPECT_EQ(b.org_color, 0);
+  EXPECT_DOUBLE_EQ(reader.PenWidth(3), 0.35);
+  EXPECT_DOUBLE_EQ(reader.PenWidth(257), 0.0);  // no such pen: ignored
+  EXPECT_DOUBLE_EQ(reader.PenWidth(1), 0.0);
+  EXPECT_DOUBLE_EQ(reader.PenWidth(-1), 0.0);
+}
+
+TEST(HpglReader, ReportsMalformedFiles) {
+  const std::string longNumber(3000, '7');
+  struct BadCase {
+    const char* name;
+    std::string text;
+    ReadErrorKind kind;
+    std::string named;  // text the message must name
+  };
+  const BadCase cases[] = {
+      {"real second coordinate", "PA10,20.5;PD1,1;PU;", ReadErrorKind::MalformedNumber, "20.5"},
+      {"real continuation coordinate", "PA0,0;PD1,1,2.5,3;PU;", ReadErrorKind::MalformedNumber, "2.5"},
+      {"lone sign", "PA5,-;PD1,1;PU;", ReadErrorKind::MalformedNumber, "-"},
+      {"doubled sign", "PA5,+-5;", ReadErrorKind::MalformedNumber, "+-5"},
+      {"integer beyond 32 bits", "PA0,0;PD1,99999999999;PU;", ReadErrorKind::MalformedNumber, "99999999999"},
+      {"coordinate beyond 1e8", "PA0,0;PD200000000,0;PU;", ReadErrorKind::OutOfRange, "0"},
+      {"real coordinate beyond 1e8", "PA0,0;PD1e;PD300000000.5,0;PU;", ReadErrorKind::OutOfRange, "0"},
+      {"thousands of digits", "PA0,0;PD" + longNumber + ",0;PU;", ReadErrorKind::OutOfRange, "7777"},
+      {"relative sum overflows", "PR;PD90000000,0,90000000,0,90000000,0;PU;", ReadErrorKind::OutOfRange, ""},
+  };
+  for (const BadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ReadResult r = ReadAll(c.text);
+    EXPECT_EQ(r.error.kind, c.kind);
+    EXPECT_NE(r.error.message.find(c.named), std::string::npos) << r.error.message;
+    EXPECT_LT(r.error.message.size(), 200u);
+  }
+}
+
+TEST(HpglReader, FigureCutShortByAnErrorIsInvalid) {
+  Thpgl reader;
+  ASSERT_EQ(reader.openBytes("SP1;PA0,0;PD10,0;PU;PA0,0;PD5,5,6,6.5;PU;", kFileHpgl), 0);
+  tfigura first, second;
+  EXPECT_TRUE(reader.get_figura(first));
+  EXPECT_TRUE(first.valid);
+  EXPECT_FALSE(reader.get_figura(second));
+  EXPECT_FALSE(second.valid);
+  EXPECT_TRUE(reader.EndOfFile());
+  EXPECT_EQ(reader.error().text, "6.5");
+}
+
+TEST(HpglReader, EmptyAndTinyFilesEndAtOnce) {
+  for (const char* text : {"", "X", ";"}) {
+    Thpgl reader;
+    ASSERT_EQ(reader.openBytes(text, kFileHpgl), 0);
+    EXPECT_TRUE(reader.EndOfFile()) << '"' << text << '"';
+  }
+  // A file of commands that draw nothing gives only invalid figures.
+  const ReadResult r = ReadAll("IN;SP1;PA0,0;PU;SP0;");
+  EXPECT_TRUE(r.figures.empty());
+  EXPECT_FALSE(r.error);
+}
+
+TEST(HpglReader, OpenReportsSystemErrors) {
+  Thpgl reader;
+  EXPECT_EQ(reader.open("/nonexistent/dir/file.plt", kFileHpgl), ENOENT);
+  EXPECT_TRUE(reader.EndOfFile());
+  EXPECT_EQ(reader.open(TRESMONT_TEST_DATA_DIR, kFileHpgl), EISDIR);
+  EXPECT_EQ(reader.openBytes("PD1,1;", 9), kOpenNoReader);
+}
+
+TEST(HpglReader, FileTypeFromExtension) {
+  EXPECT_EQ(FileTypeFromExtension("a/b/DRAWING.Plt"), kFileHpgl);
+  EXPECT_EQ(FileTypeFromExtension("x.dxf"), kFileDxf);
+  EXPECT_EQ(FileTypeFromExtension("x.AI"), kFileEps);
+  EXPECT_EQ(FileTypeFromExtension("x.eps"), kFileEps);
+  EXPECT_EQ(FileTypeFromExtension("x.cnc"), kFileGcode);
+  EXPECT_EQ(FileTypeFromExtension("x.NC"), kFileGcode);
+  EXPECT_EQ(FileTypeFromExtension("x.hpgl"), 0);
+  EXPECT_EQ(FileTypeFromExtension("plt"), 0);
+}
+
+}  // namespace
+}  // namespace tresmont
