@@ -19,8 +19,8 @@ class ConfigControllerFacts {
   virtual bool RampedHeating() const = 0;
 
   struct Acceleration {
-    double factor = 0;   // 0: no controller, or the model has no default
-    std::string model;   // the controller's product name without spaces
+    double factor = 0;  // 0: no controller, or the model has no default
+    std::string model;  // the controller's product name without spaces
   };
   // The model's default acceleration factor and the model name.
   virtual Acceleration DefaultAcceleration() = 0;

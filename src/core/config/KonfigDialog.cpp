@@ -36,9 +36,13 @@ bool SameFile(const fs::path& a, const fs::path& b) {
 
 }  // namespace
 
-std::string TDlgkonfig::WindowCaption() const { return captionPrefix_ + KonfigPath().string(); }
+std::string TDlgkonfig::WindowCaption() const {
+  return captionPrefix_ + KonfigPath().string();
+}
 
-bool TDlgkonfig::IsDefaultKonfigInUse() const { return SameFile(KonfigPath(), DefaultKonfigFile()); }
+bool TDlgkonfig::IsDefaultKonfigInUse() const {
+  return SameFile(KonfigPath(), DefaultKonfigFile());
+}
 
 void TDlgkonfig::Create(const CommandLine& cmd, const fs::path& programFile) {
   ApplyControllerLimits();
@@ -66,7 +70,9 @@ void TDlgkonfig::Activate() {
   PrzyspieszenieZmienione = false;
 }
 
-void TDlgkonfig::Deactivate() { displayUnit_ = radiounit.ItemIndex(); }
+void TDlgkonfig::Deactivate() {
+  displayUnit_ = radiounit.ItemIndex();
+}
 
 KonfigOkResult TDlgkonfig::Ok() {
   KonfigOkResult result;

@@ -9,21 +9,30 @@ namespace tresmont {
 
 const char* FieldKindName(FieldKind kind) {
   switch (kind) {
-    case FieldKind::TFltEdit: return "TFltEdit";
-    case FieldKind::TFltEditU: return "TFltEditU";
-    case FieldKind::TCheckBox: return "TCheckBox";
-    case FieldKind::TRadioGroup: return "TRadioGroup";
-    case FieldKind::TScrollBar: return "TScrollBar";
-    case FieldKind::TEdit: return "TEdit";
+    case FieldKind::TFltEdit:
+      return "TFltEdit";
+    case FieldKind::TFltEditU:
+      return "TFltEditU";
+    case FieldKind::TCheckBox:
+      return "TCheckBox";
+    case FieldKind::TRadioGroup:
+      return "TRadioGroup";
+    case FieldKind::TScrollBar:
+      return "TScrollBar";
+    case FieldKind::TEdit:
+      return "TEdit";
   }
   return "";
 }
 
 const char* CheckStateName(CheckState state) {
   switch (state) {
-    case CheckState::Unchecked: return "cbUnchecked";
-    case CheckState::Checked: return "cbChecked";
-    case CheckState::Grayed: return "cbGrayed";
+    case CheckState::Unchecked:
+      return "cbUnchecked";
+    case CheckState::Checked:
+      return "cbChecked";
+    case CheckState::Grayed:
+      return "cbGrayed";
   }
   return "cbUnchecked";
 }
@@ -72,7 +81,9 @@ double KonfigNumber::Bound(double v) const {
   return v;
 }
 
-std::string KonfigNumber::ValueText() const { return FormatKonfigNumber(value_); }
+std::string KonfigNumber::ValueText() const {
+  return FormatKonfigNumber(value_);
+}
 
 bool KonfigNumber::SetFromText(std::string_view text) {
   auto v = ParseKonfigNumber(text);
@@ -81,11 +92,17 @@ bool KonfigNumber::SetFromText(std::string_view text) {
   return true;
 }
 
-std::string KonfigNumber::DefaultText() const { return FormatKonfigNumber(default_); }
-std::string KonfigNumber::RangeText() const { return RangeOf(min_, max_); }
+std::string KonfigNumber::DefaultText() const {
+  return FormatKonfigNumber(default_);
+}
+std::string KonfigNumber::RangeText() const {
+  return RangeOf(min_, max_);
+}
 
 KonfigCheck::KonfigCheck(std::string name, CheckState defaultState)
-    : KonfigField(std::move(name), FieldKind::TCheckBox, true), state_(defaultState), default_(defaultState) {}
+    : KonfigField(std::move(name), FieldKind::TCheckBox, true),
+      state_(defaultState),
+      default_(defaultState) {}
 
 bool KonfigCheck::SetFromText(std::string_view text) {
   if (text == "cbChecked")
@@ -131,7 +148,9 @@ KonfigSlider::KonfigSlider(std::string name, int defaultPosition, int minPositio
       min_(minPosition),
       max_(maxPosition) {}
 
-void KonfigSlider::SetPosition(int p) { position_ = p < min_ ? min_ : (p > max_ ? max_ : p); }
+void KonfigSlider::SetPosition(int p) {
+  position_ = p < min_ ? min_ : (p > max_ ? max_ : p);
+}
 
 bool KonfigSlider::SetFromText(std::string_view text) {
   auto v = ParseInt32(text);
@@ -140,10 +159,14 @@ bool KonfigSlider::SetFromText(std::string_view text) {
   return true;
 }
 
-std::string KonfigSlider::RangeText() const { return std::to_string(min_) + " .. " + std::to_string(max_); }
+std::string KonfigSlider::RangeText() const {
+  return std::to_string(min_) + " .. " + std::to_string(max_);
+}
 
 KonfigEdit::KonfigEdit(std::string name, std::string defaultText)
-    : KonfigField(std::move(name), FieldKind::TEdit, true), text_(defaultText), default_(std::move(defaultText)) {}
+    : KonfigField(std::move(name), FieldKind::TEdit, true),
+      text_(defaultText),
+      default_(std::move(defaultText)) {}
 
 bool KonfigEdit::SetFromText(std::string_view text) {
   text_ = std::string(text);

@@ -48,8 +48,12 @@ std::u16string GetString(std::string_view b, size_t at, size_t units) {
   return s;
 }
 
-std::u16string FromPath(const fs::path& p) { return Utf8ToUtf16(p.string()); }
-fs::path ToPath(std::u16string_view s) { return fs::path(Utf16ToUtf8(s)); }
+std::u16string FromPath(const fs::path& p) {
+  return Utf8ToUtf16(p.string());
+}
+fs::path ToPath(std::u16string_view s) {
+  return fs::path(Utf16ToUtf8(s));
+}
 
 }  // namespace
 
@@ -59,12 +63,24 @@ TLastPaths TLastPaths::Defaults(const fs::path& dataDir) {
   return r;
 }
 
-fs::path TLastPaths::KonfigFile() const { return ToPath(KonfigPath); }
-void TLastPaths::SetKonfigFile(const fs::path& p) { KonfigPath = FromPath(p).substr(0, kPathUnits - 1); }
-fs::path TLastPaths::OpenFolder() const { return ToPath(OpenDir); }
-void TLastPaths::SetOpenFolder(const fs::path& p) { OpenDir = FromPath(p).substr(0, kFolderUnits - 1); }
-fs::path TLastPaths::SaveAsFolder() const { return ToPath(SaveAsDir); }
-void TLastPaths::SetSaveAsFolder(const fs::path& p) { SaveAsDir = FromPath(p).substr(0, kFolderUnits - 1); }
+fs::path TLastPaths::KonfigFile() const {
+  return ToPath(KonfigPath);
+}
+void TLastPaths::SetKonfigFile(const fs::path& p) {
+  KonfigPath = FromPath(p).substr(0, kPathUnits - 1);
+}
+fs::path TLastPaths::OpenFolder() const {
+  return ToPath(OpenDir);
+}
+void TLastPaths::SetOpenFolder(const fs::path& p) {
+  OpenDir = FromPath(p).substr(0, kFolderUnits - 1);
+}
+fs::path TLastPaths::SaveAsFolder() const {
+  return ToPath(SaveAsDir);
+}
+void TLastPaths::SetSaveAsFolder(const fs::path& p) {
+  SaveAsDir = FromPath(p).substr(0, kFolderUnits - 1);
+}
 
 std::array<uint8_t, TLastPaths::kSize> EncodeLastPaths(const TLastPaths& p) {
   Record r{};

@@ -16,16 +16,16 @@ struct TLastPaths {
   static constexpr size_t kFolderUnits = 80;  // at most 79 written
   static constexpr size_t kPathUnits = 255;   // at most 254 written
 
-  std::u16string OpenDir;        // offset 0: folder of the last opened cut file
-  std::u16string SaveAsDir;      // offset 160: folder of the last "save as"
-  int32_t Reserved320 = 1;       // written as 1
+  std::u16string OpenDir;    // offset 0: folder of the last opened cut file
+  std::u16string SaveAsDir;  // offset 160: folder of the last "save as"
+  int32_t Reserved320 = 1;   // written as 1
   int32_t SaveAsFilterIndex = 1;
-  uint8_t Reserved328 = 1;                   // written as 1
-  std::array<uint8_t, 4> Reserved329{};      // written as 0
-  std::u16string KonfigPath;     // offset 334: configuration file in use
-  int32_t OpenFilterIndex = 1;   // offset 844, 1-based
-  double Reserved848 = 1.0;      // written as 1.0
-  int32_t Reserved856 = 0;       // written as 0
+  uint8_t Reserved328 = 1;               // written as 1
+  std::array<uint8_t, 4> Reserved329{};  // written as 0
+  std::u16string KonfigPath;             // offset 334: configuration file in use
+  int32_t OpenFilterIndex = 1;           // offset 844, 1-based
+  double Reserved848 = 1.0;              // written as 1.0
+  int32_t Reserved856 = 0;               // written as 0
 
   // The defaults of a fresh installation.
   static TLastPaths Defaults(const std::filesystem::path& dataDir);

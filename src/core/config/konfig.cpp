@@ -68,7 +68,8 @@ TDlgkonfig::TDlgkonfig(fs::path dataDir, ConfigControllerFacts& facts, KonfigMes
       feKalibracjaY("feKalibracjaY", F, 0, -5, 5),
       radiounit("radiounit", 0, {"mm", "inch", "feet"}),
       rgBazowanie("rgBazowanie", 2,
-                  {"fast along the diagonal", "slower (first X, then Y)", "slow (full homing to the limit switches)"}),
+                  {"fast along the diagonal", "slower (first X, then Y)",
+                   "slow (full homing to the limit switches)"}),
       sbRozdzKrzywychDXF("sbRozdzKrzywychDXF", 1, 1, 8),
       txtCalibX("txtCalibX", "1.0000000"),
       txtCalibY("txtCalibY", "1.0000000"),
@@ -102,8 +103,9 @@ TDlgkonfig::TDlgkonfig(fs::path dataDir, ConfigControllerFacts& facts, KonfigMes
       eAppToSwitchPath("eAppToSwitchPath", ""),
       eAppToSwitchParameters("eAppToSwitchParameters", ""),
       AutoSave("AutoSave", On),
-      Mode("Mode", 0,
-           {"cutting", "rotary cutting", "serial cutting", "turning", "independent cutting", "cross cutting"}),
+      Mode(
+          "Mode", 0,
+          {"cutting", "rotary cutting", "serial cutting", "turning", "independent cutting", "cross cutting"}),
       PowerOutput("PowerOutput", 0, {"straight wire", "shaped wire"}),
       feuRozstawramion("feuRozstawramion", U, 0, 0, 0, 1, false),
       feuKorektaSzerokosciSilownik("feuKorektaSzerokosciSilownik", U, 0, 0, 0, 1, false),
@@ -256,7 +258,8 @@ std::string TDlgkonfig::KonfigText() const {
 KonfigLoadResult TDlgkonfig::ApplyKonfigText(std::string_view text) {
   KonfigLoadResult result;
   // Values whose change the dialog's handlers would have noticed.
-  const int mode = Mode.ItemIndex(), direction = KierunekObrotow.ItemIndex(), device = StolikSwitch.ItemIndex();
+  const int mode = Mode.ItemIndex(), direction = KierunekObrotow.ItemIndex(),
+            device = StolikSwitch.ItemIndex();
   const double calibX = feKalibracjaX.Value(), calibY = feKalibracjaY.Value();
   const double acceleration = fePrzyspieszenie.Value();
   std::optional<double> power;
@@ -298,7 +301,8 @@ KonfigLoadResult TDlgkonfig::LoadKonfig(const fs::path& name) {
   std::error_code ec;
   const bool missing = !in && !fs::exists(name, ec) && !ec;
   if (missing) {
-    messages_.Show({KonfigMessage::Kind::Information, {"Configuration", "brakKonfiga"}, {}, name.string()});
+    messages_.Show(
+        {KonfigMessage::Kind::Information, TextKey{"Configuration", "brakKonfiga"}, {}, name.string()});
     SaveKonfig(name);
     result.status = KonfigLoadStatus::Created;
   } else {
@@ -311,7 +315,8 @@ KonfigLoadResult TDlgkonfig::LoadKonfig(const fs::path& name) {
       text.resize(size_t(in.gcount()));
     }
     if (!ok) {
-      messages_.Show({KonfigMessage::Kind::Error, {}, {"Universal", "zbioruNieMoznaOtworzyc"}, name.string()});
+      messages_.Show(
+          {KonfigMessage::Kind::Error, {}, TextKey{"Universal", "zbioruNieMoznaOtworzyc"}, name.string()});
       AfterLoad(name, false);
       result.status = KonfigLoadStatus::Failed;
       return result;
@@ -340,7 +345,7 @@ void TDlgkonfig::ReconcileAcceleration(const fs::path& name) {
     set = true;
   } else if (before > 0 && (eTypMaszyny.Text() != d.model || before != d.factor)) {
     set = messages_.AskOkNo(
-        {KonfigMessage::Kind::Question, {}, {"Configuration", "msgCzyPrzywrocicDomyslnePrzysp"}, {}});
+        {KonfigMessage::Kind::Question, {}, TextKey{"Configuration", "msgCzyPrzywrocicDomyslnePrzysp"}, {}});
   }
   if (!set) return;
   fePrzyspieszenie.SetValue(d.factor);
@@ -354,7 +359,9 @@ std::error_code TDlgkonfig::SaveKonfig(const fs::path& name) {
 }
 
 std::error_code TDlgkonfig::ReportWrite(const fs::path& file, std::error_code ec) {
-  if (ec) messages_.Show({KonfigMessage::Kind::Error, {}, {"Universal", "nieMoznaUtworzycPliku"}, file.string()});
+  if (ec)
+    messages_.Show(
+        {KonfigMessage::Kind::Error, {}, TextKey{"Universal", "nieMoznaUtworzycPliku"}, file.string()});
   return ec;
 }
 

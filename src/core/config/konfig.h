@@ -156,11 +156,11 @@ class TDlgkonfig {
   KonfigNumber feuStolik_Yf;
 
   // ---- Flags of the dialog ----
-  bool zmieniano_kalibracje = false;  // a calibration correction was edited
-  bool wazna_zmiana = false;          // rotation direction or rotary device changed
-  bool ladowanie = false;             // a load is in progress
-  bool ZmienioneWyjscie = false;      // the wire output may differ from the controller's
-  bool ZmianaTrybu = false;           // the work mode was changed
+  bool zmieniano_kalibracje = false;     // a calibration correction was edited
+  bool wazna_zmiana = false;             // rotation direction or rotary device changed
+  bool ladowanie = false;                // a load is in progress
+  bool ZmienioneWyjscie = false;         // the wire output may differ from the controller's
+  bool ZmianaTrybu = false;              // the work mode was changed
   bool PrzyspieszenieZmienione = false;  // fePrzyspieszenie was edited: send it after OK
 
   // ---- Field catalogue ----
@@ -181,12 +181,12 @@ class TDlgkonfig {
   bool ShapedWire() const { return PowerOutput.ItemIndex() == 1; }
 
   // ---- Derived values: copies refreshed at the documented moments ----
-  int32_t DisplayUnit() const { return displayUnit_; }      // 0 mm, 1 inch, 2 foot
-  double JoinTolerance() const { return joinTolerance_; }   // plotter units
-  int32_t HeatUpTime() const { return heatUpTime_; }        // ms
-  double DxfCurveStep() const { return dxfCurveStep_; }     // mm
+  int32_t DisplayUnit() const { return displayUnit_; }          // 0 mm, 1 inch, 2 foot
+  double JoinTolerance() const { return joinTolerance_; }       // plotter units
+  int32_t HeatUpTime() const { return heatUpTime_; }            // ms
+  double DxfCurveStep() const { return dxfCurveStep_; }         // mm
   int32_t YRangeExtension() const { return yRangeExtension_; }  // mm
-  int32_t RotaryDevice() const { return rotaryDevice_; }    // 0 spindle, 1 table, 2 none
+  int32_t RotaryDevice() const { return rotaryDevice_; }        // 0 spindle, 1 table, 2 none
   // JoinTolerance, DxfCurveStep, HeatUpTime and YRangeExtension from the
   // fields (start-up and OK do this).
   void RefreshDerived();
