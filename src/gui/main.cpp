@@ -6,6 +6,7 @@
 #include "app/Version.h"
 #include "gui/app/Komunikat.h"
 #include "gui/app/MainForm.h"
+#include "gui/app/SingleInstance.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -23,6 +24,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (context.texts().arabski) QApplication::setLayoutDirection(Qt::RightToLeft);
+
+  // One program per user controls the cutter; the second one stops at once.
+  tresmont::SingleInstance instance;
+  if (!tresmont::EnforceSingleInstance(context, instance)) return 1;
 
   tresmont::TMainForm mainForm(context);
   mainForm.show();

@@ -16,8 +16,8 @@ CommandState ComputeCommandState(const CommandInputs& in) {
   CommandState c;
   const bool any = in.projectWindows > 0;
   c.close = c.saveAs = c.profileBender = c.info = c.simulation = c.windowMenu = c.closeAll = c.start = any;
-  c.multiLayer = any && in.workMode == kModeCutting;
-  c.duplicate = any && in.workMode == kModeCutting && !EndsWithIgnoreCase(in.activeCaption, ".dpl");
+  c.multiLayer = any && in.workMode == work_mode::kCutting;
+  c.duplicate = any && in.workMode == work_mode::kCutting && !EndsWithIgnoreCase(in.activeCaption, ".dpl");
   c.manualVisible = in.manualExists;
   c.samplesVisible = in.samplesExist;
   c.catalogueVisible = in.catalogueExists;

@@ -30,7 +30,7 @@ std::optional<std::filesystem::path> FindSideFile(const std::filesystem::path& f
 }
 
 const char* OpenDialogTitleKey(int workMode, int openWindows) {
-  if (workMode == kModeCross) return openWindows == 1 ? "o5OtworzBoczny" : "o5OtworzPrzedni";
+  if (workMode == work_mode::kCross) return openWindows == 1 ? "o5OtworzBoczny" : "o5OtworzPrzedni";
   return "otworz";
 }
 
@@ -51,7 +51,7 @@ bool CutFileOpener::openOnce(int workMode, const std::filesystem::path& folder,
   std::filesystem::path file = name;
   CutFileType type = CutFileType::Hpgl;
   if (file.empty()) {
-    if (workMode == kModeCross && host_.ProjectWindowCount() == 2) host_.CloseAllProjectWindows();
+    if (workMode == work_mode::kCross && host_.ProjectWindowCount() == 2) host_.CloseAllProjectWindows();
     auto chosen = host_.AskForCutFile(folder, OpenDialogTitleKey(workMode, host_.ProjectWindowCount()));
     if (!chosen) return false;
     file = chosen->file;
@@ -66,13 +66,13 @@ bool CutFileOpener::openOnce(int workMode, const std::filesystem::path& folder,
   }
 
   switch (workMode) {
-    case kModeSerial:
+    case work_mode::kSerial:
       openSerial(file, type, remember);
       return false;
-    case kModeIndependent:
+    case work_mode::kIndependent:
       openIndependent(file, type, remember);
       return false;
-    case kModeCross:
+    case work_mode::kCross:
       return openCross(file, type, remember);
     default:
       host_.OpenProjectWindow({file, file.string(), type, std::nullopt, -1});

@@ -7,6 +7,7 @@ namespace tresmont {
 ProgramContext::ProgramContext(CommandLine cmd, std::filesystem::path programDir, ShellFolders shell,
                                int systemCountry)
     : cmd_(std::move(cmd)),
+      switches_(ParseSwitches(cmd_)),
       programDir_(std::move(programDir)),
       shell_(std::move(shell)),
       systemCountry_(systemCountry) {}

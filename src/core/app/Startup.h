@@ -11,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "app/Folders.h"
 #include "app/Interfejs.h"
+#include "app/Switches.h"
 
 namespace tresmont {
 
@@ -27,6 +28,8 @@ class ProgramContext {
   std::optional<StartupFailure> Start();
 
   const CommandLine& cmd() const { return cmd_; }
+  // The switches and settings of the command line, read once.
+  const ProgramSwitches& switches() const { return switches_; }
   const std::filesystem::path& programDir() const { return programDir_; }
   const ShellFolders& shell() const { return shell_; }
   const tInterfejs& texts() const { return *texts_; }
@@ -36,6 +39,7 @@ class ProgramContext {
 
  private:
   CommandLine cmd_;
+  ProgramSwitches switches_;
   std::filesystem::path programDir_;
   ShellFolders shell_;
   int systemCountry_;

@@ -37,8 +37,8 @@ ProgramSwitches ParseSwitches(const CommandLine& cmd) {
   s.limitX = cmd.CmdLineValue("limitX");
   s.limitY = cmd.CmdLineValue("limitY");
 
-  if (s.extendedPower) s.workPower.maximum = 6500;
-  if (s.reducedPowerMinimum) s.workPower.minimum = 1500;
+  if (s.extendedPower) s.workPowerMaximum = 6500;
+  if (s.reducedPowerMinimum) s.workPowerMinimum = 1500;
   return s;
 }
 

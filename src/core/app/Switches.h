@@ -10,13 +10,6 @@
 
 namespace tresmont {
 
-// Bounds of the work power field of the configuration dialog and of power
-// values taken from cut files (straight wire, rpm).
-struct WorkPowerLimits {
-  double minimum = 3000;
-  double maximum = 5000;
-};
-
 struct ProgramSwitches {
   bool spline = false;               // alternative spline treatment in the DXF reader
   bool saveAsHpgl = false;           // SAH, SaveAsHPGL
@@ -50,7 +43,10 @@ struct ProgramSwitches {
   std::optional<std::string> limitX;       // working range limits as given
   std::optional<std::string> limitY;
 
-  WorkPowerLimits workPower;
+  // Bounds of the work power field of the configuration dialog and of power
+  // values taken from cut files (straight wire, rpm).
+  double workPowerMinimum = 3000;
+  double workPowerMaximum = 5000;
 
   // Derived visibility of the main window's switch-driven entries.
   bool ShowRoofPanelButton() const { return menuKSX || paneleDachoweLejkowe; }

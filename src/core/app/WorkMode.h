@@ -1,15 +1,13 @@
 #pragma once
 // The work mode: the item index of the configuration's Mode selection.
 
-namespace tresmont {
+namespace tresmont::work_mode {
 
-enum WorkMode : int {
-  kModeCutting = 0,
-  kModeRotary = 1,
-  kModeSerial = 2,
-  kModeTurning = 3,
-  kModeIndependent = 4,
-  kModeCross = 5,
-};
+inline constexpr int kCutting = 0;
+inline constexpr int kRotary = 1;
+inline constexpr int kSerial = 2;
+inline constexpr int kTurning = 3;
+inline constexpr int kIndependent = 4;
+inline constexpr int kCross = 5;
 
-}  // namespace tresmont
+}  // namespace tresmont::work_mode

@@ -14,7 +14,7 @@ namespace {
 
 TEST(CommandEnablingTest, WindowCommandsNeedAProjectWindow) {
   CommandInputs in;
-  in.workMode = kModeCutting;
+  in.workMode = work_mode::kCutting;
   auto none = ComputeCommandState(in);
   for (bool b : {none.close, none.saveAs, none.multiLayer, none.profileBender, none.info, none.simulation,
                  none.windowMenu, none.closeAll, none.start, none.duplicate})
@@ -28,19 +28,19 @@ TEST(CommandEnablingTest, WindowCommandsNeedAProjectWindow) {
 }
 
 TEST(CommandEnablingTest, MultiLayerAndDuplicateOnlyInCuttingMode) {
-  for (int mode = kModeCutting; mode <= kModeCross; ++mode) {
+  for (int mode = work_mode::kCutting; mode <= work_mode::kCross; ++mode) {
     CommandInputs in{2, mode, "part.plt"};
     const auto s = ComputeCommandState(in);
-    EXPECT_EQ(s.multiLayer, mode == kModeCutting) << mode;
-    EXPECT_EQ(s.duplicate, mode == kModeCutting) << mode;
+    EXPECT_EQ(s.multiLayer, mode == work_mode::kCutting) << mode;
+    EXPECT_EQ(s.duplicate, mode == work_mode::kCutting) << mode;
     EXPECT_TRUE(s.start) << mode;
   }
 }
 
 TEST(CommandEnablingTest, DuplicateRefusedOnADuplicateWindow) {
-  EXPECT_FALSE(ComputeCommandState({1, kModeCutting, "C:/x/part.DPL"}).duplicate);
-  EXPECT_FALSE(ComputeCommandState({1, kModeCutting, "part.dpl"}).duplicate);
-  EXPECT_TRUE(ComputeCommandState({1, kModeCutting, "part.dpl.plt"}).duplicate);
+  EXPECT_FALSE(ComputeCommandState({1, work_mode::kCutting, "C:/x/part.DPL"}).duplicate);
+  EXPECT_FALSE(ComputeCommandState({1, work_mode::kCutting, "part.dpl"}).duplicate);
+  EXPECT_TRUE(ComputeCommandState({1, work_mode::kCutting, "part.dpl.plt"}).duplicate);
 }
 
 TEST(CommandEnablingTest, SwitchDrivenEntries) {

@@ -108,7 +108,7 @@ TEST(OpenCutFileTest, SerialModeOpensTheNumberedFilesOfTheFolderHighestFirst) {
   FakeHost host;
   host.windows.push_back({});  // an earlier window is closed first
   CutFileOpener opener(host);
-  opener.OtworzPlikPLT(kModeSerial, "", chosen, true);
+  opener.OtworzPlikPLT(work_mode::kSerial, "", chosen, true);
 
   ASSERT_EQ(host.windows.size(), 3u);
   EXPECT_EQ(host.windows[0].seriesNumber, 10);
@@ -136,7 +136,7 @@ TEST(OpenCutFileTest, SerialTableKeepsOneFilePerNumber) {
 TEST(OpenCutFileTest, MissingFileIsReportedAndNothingOpens) {
   FakeHost host;
   CutFileOpener opener(host);
-  opener.OtworzPlikPLT(kModeCutting, "", "/no/such/folder/part.plt", true);
+  opener.OtworzPlikPLT(work_mode::kCutting, "", "/no/such/folder/part.plt", true);
   EXPECT_TRUE(host.windows.empty());
   ASSERT_EQ(host.errors.size(), 1u);
   EXPECT_EQ(host.errors[0], "Universal/zbioruNieMoznaOtworzyc:/no/such/folder/part.plt");
@@ -146,7 +146,7 @@ TEST(OpenCutFileTest, MissingFileIsReportedAndNothingOpens) {
 TEST(OpenCutFileTest, OrdinaryModesOpenOneWindowOfAllColoursAndFitIt) {
   TempFolder dir;
   const auto file = dir.Touch("part.DXF");
-  for (int mode : {kModeCutting, kModeRotary, kModeTurning}) {
+  for (int mode : {work_mode::kCutting, work_mode::kRotary, work_mode::kTurning}) {
     FakeHost host;
     CutFileOpener opener(host);
     opener.OtworzPlikPLT(mode, "", file, false);
@@ -160,7 +160,7 @@ TEST(OpenCutFileTest, OrdinaryModesOpenOneWindowOfAllColoursAndFitIt) {
 TEST(OpenCutFileTest, DialogIsTitledByModeAndCancelEndsTheOperation) {
   FakeHost host;
   CutFileOpener opener(host);
-  opener.OtworzPlikPLT(kModeCutting, "/start", "", true);
+  opener.OtworzPlikPLT(work_mode::kCutting, "/start", "", true);
   ASSERT_EQ(host.dialogTitles.size(), 1u);
   EXPECT_EQ(host.dialogTitles[0], "otworz");
   EXPECT_EQ(host.dialogFolders[0], "/start");
@@ -174,7 +174,7 @@ TEST(OpenCutFileTest, UnknownExtensionTakesTheKindOfTheChosenFilter) {
   FakeHost host;
   host.answers.push_back({file, 5});  // "G Code"
   CutFileOpener opener(host);
-  opener.OtworzPlikPLT(kModeCutting, dir.path(), "", true);
+  opener.OtworzPlikPLT(work_mode::kCutting, dir.path(), "", true);
   ASSERT_EQ(host.windows.size(), 1u);
   EXPECT_EQ(host.windows[0].fileType, CutFileType::GCode);
 }
@@ -184,7 +184,7 @@ TEST(OpenCutFileTest, IndependentCuttingOpensFrontBackAndMix) {
   const auto file = dir.Touch("wing.plt");
   FakeHost host;
   CutFileOpener opener(host);
-  opener.OtworzPlikPLT(kModeIndependent, "", file, true);
+  opener.OtworzPlikPLT(work_mode::kIndependent, "", file, true);
   ASSERT_EQ(host.windows.size(), 2u);
   EXPECT_EQ(host.windows[0].caption, file.string() + " FRONT");
   EXPECT_EQ(host.windows[0].onlyColour, kColourGreen);
@@ -207,7 +207,7 @@ TEST(OpenCutFileTest, IndependentCuttingWithoutAColourReportsItAndClosesAll) {
     FakeHost host;
     host.figuresByColour[c.missingColour] = false;
     CutFileOpener opener(host);
-    opener.OtworzPlikPLT(kModeIndependent, "", file, true);
+    opener.OtworzPlikPLT(work_mode::kIndependent, "", file, true);
     ASSERT_EQ(host.errors.size(), 1u);
     EXPECT_EQ(host.errors[0], c.error + file.string());
     EXPECT_TRUE(host.windows.empty());
@@ -227,7 +227,7 @@ TEST(OpenCutFileTest, CrossCuttingTakesTheSideFileBesideTheFront) {
   FakeHost host;
   host.answers.push_back({front, 1});
   CutFileOpener opener(host);
-  opener.OtworzPlikPLT(kModeCross, dir.path(), "", true);
+  opener.OtworzPlikPLT(work_mode::kCross, dir.path(), "", true);
   ASSERT_EQ(host.dialogTitles.size(), 1u);
   EXPECT_EQ(host.dialogTitles[0], "o5OtworzPrzedni");
   ASSERT_EQ(host.windows.size(), 2u);
@@ -251,7 +251,7 @@ TEST(OpenCutFileTest, CrossCuttingFallsBackToSideSuffixAndElseAsksForTheSecondFi
   FakeHost host;
   host.answers.push_back({other, 1});
   CutFileOpener opener(host);
-  opener.OtworzPlikPLT(kModeCross, "", lone, true);
+  opener.OtworzPlikPLT(work_mode::kCross, "", lone, true);
   ASSERT_EQ(host.dialogTitles.size(), 1u);
   EXPECT_EQ(host.dialogTitles[0], "o5OtworzBoczny");
   EXPECT_EQ(host.dialogFolders[0], dir.path());
@@ -262,7 +262,7 @@ TEST(OpenCutFileTest, CrossCuttingFallsBackToSideSuffixAndElseAsksForTheSecondFi
 
   // A third open starts afresh: both windows are closed before the dialog.
   host.answers.push_back({front, 1});
-  opener.OtworzPlikPLT(kModeCross, "", "", true);
+  opener.OtworzPlikPLT(work_mode::kCross, "", "", true);
   EXPECT_EQ(host.dialogTitles.back(), "o5OtworzPrzedni");
   EXPECT_EQ(host.windows.size(), 2u);
   EXPECT_EQ(host.windows[0].file, front);
@@ -273,7 +273,7 @@ TEST(OpenCutFileTest, CrossCuttingStopsWhenTheSecondDialogIsCancelled) {
   const auto lone = dir.Touch("lone.plt");
   FakeHost host;
   CutFileOpener opener(host);
-  opener.OtworzPlikPLT(kModeCross, "", lone, true);
+  opener.OtworzPlikPLT(work_mode::kCross, "", lone, true);
   EXPECT_EQ(host.windows.size(), 1u);
   EXPECT_EQ(host.dialogTitles.size(), 1u);
   EXPECT_TRUE(host.tiled.empty());

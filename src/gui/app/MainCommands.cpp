@@ -1,0 +1,156 @@
+// The main window's own commands: opening and saving files, documents,
+// the manual panel's place, configuration, switching and closing.
+#include <malloc.h>
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QUrl>
+
+#include "app/Documents.h"
+#include "gui/app/Komunikat.h"
+#include "gui/app/MainForm.h"
+#include "gui/app/MainFormCutFileHost.h"
+
+namespace tresmont {
+
+namespace {
+
+QString ToQ(const std::filesystem::path& p) {
+  return QString::fromStdString(p.string());
+}
+
+// Opens a document with the desktop's handler; false when none took it.
+bool OpenWithDesktop(const std::filesystem::path& p) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(ToQ(p)));
+}
+
+}  // namespace
+
+void TMainForm::OtworzPlikPLT(const QString& szukajWfolderze, const QString& nazwaPliku,
+                              bool zapisacLastDir) {
+  memstart = mallinfo2().uordblks;
+  opener_->OtworzPlikPLT(workMode(), szukajWfolderze.toStdString(), nazwaPliku.toStdString(), zapisacLastDir);
+  UpdateMenuItems();
+}
+
+void TMainForm::FileSaveAsHPGLClick() {
+  QMdiSubWindow* active = mdi_->activeSubWindow();
+  if (!active || !hooks_.projectHasFigures || !hooks_.projectHasFigures(active->widget())) return;
+  saveindex = 1;
+  QString proposed;
+  if (hooks_.projectSourceFile) {
+    QFileInfo source(hooks_.projectSourceFile(active->widget()));
+    proposed = QDir(lastSaveDir.isEmpty() ? source.path() : lastSaveDir)
+                   .filePath(source.completeBaseName() + ".plt");
+  }
+  QFileDialog dialog(this, "Save output file as HPGL.plt", proposed, "HPGL.plt (*.plt);;all files (*.*)");
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix("plt");
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const QString file = dialog.selectedFiles().front();
+  lastSaveDir = QFileInfo(file).path();
+  if (hooks_.rememberSaveFolder) hooks_.rememberSaveFolder(lastSaveDir.toStdString());
+  if (hooks_.saveHpgl) hooks_.saveHpgl(active->widget(), file);
+}
+
+void TMainForm::FileSaveAsDXFClick() {
+  QMdiSubWindow* active = mdi_->activeSubWindow();
+  if (!active || !hooks_.projectHasFigures || !hooks_.projectHasFigures(active->widget())) return;
+  saveindex = 1;
+  QFileDialog dialog(this, "Save output file as DXF", lastSaveDir, "DXF (*.dxf);;all files (*.*)");
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix("dxf");
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const QString file = dialog.selectedFiles().front();
+  lastSaveDir = QFileInfo(file).path();
+  if (hooks_.rememberSaveFolder) hooks_.rememberSaveFolder(lastSaveDir.toStdString());
+  if (hooks_.saveDxf) hooks_.saveDxf(active->widget(), file);
+}
+
+void TMainForm::miInstrObslugiClick() {
+  const std::string machine = hooks_.machineTypeName ? hooks_.machineTypeName() : std::string();
+  const auto manual = FindManual(context_.programDir(), context_.texts().skrotJez, machine);
+  if (!manual.found)
+    PokazKomunikat(&context_.texts(), context_.programDir(),
+                   Txt("Main_window", "brakPlikuInstrukcji") + "\n" + ToQ(manual.path), true);
+  else if (!OpenWithDesktop(manual.path))
+    PokazKomunikat(&context_.texts(), context_.programDir(), Txt("Main_window", "brakAcrobatReadera"), true);
+}
+
+void TMainForm::miKatalogClick() {
+  const auto catalogue = FindCatalogue(context_.programDir(), context_.texts().skrotJez);
+  if (!catalogue.found)
+    PokazKomunikat(&context_.texts(), context_.programDir(),
+                   Txt("Main_window", "brakPlikuKatalogu") + "\n" + ToQ(catalogue.path), true);
+  else if (!OpenWithDesktop(catalogue.path))
+    PokazKomunikat(&context_.texts(), context_.programDir(), Txt("Main_window", "brakAcrobatReadera"), true);
+}
+
+void TMainForm::miPrzykladyClick() {
+  const auto samples = FindSamplesFolder(context_.programDir(), context_.texts().skrotJez);
+  if (!samples.found) {
+    PokazKomunikat(&context_.texts(), context_.programDir(), Txt("Main_window", "SampleNotInstaled"), false);
+    return;
+  }
+  OtworzPlikPLT(ToQ(samples.path), {}, false);
+}
+
+void TMainForm::miOtworzFolderPlikowZadanClick() {
+  OpenWithDesktop(context_.dataDir());
+}
+
+void TMainForm::SterowanieClick() {
+  QWidget* panel = hooks_.manualPanel ? hooks_.manualPanel() : nullptr;
+  const bool docked = panel && sbSterDokowane_->isAncestorOf(panel);
+  if (!docked) {
+    if (panel) {
+      panel->show();
+      panel->raise();
+      panel->activateWindow();
+    }
+  } else {
+    sbSterDokowane_->setVisible(!sbSterDokowane_->isVisible());
+  }
+  Dostosuj_pPrzyciskiDuze();
+  if (workMode() != 2)
+    for (QMdiSubWindow* w : cutFileHost_->ProjectWindows()) Dostosuj_OknoPrj(w);
+}
+
+void TMainForm::KonfiguracjaClick() {
+  if (jogKeyHeld()) return;
+  const int modeBefore = workMode();
+  runCommand("Konfiguracja");
+  // The configuration dialog's own after-steps (controller commands, plan
+  // rebuilds) belong to its handler; a new work mode needs fresh windows.
+  if (workMode() != modeBefore) CloseAllClick();
+  UpdateMenuItems();
+  if (QWidget* panel = hooks_.manualPanel ? hooks_.manualPanel() : nullptr; panel && panel->isVisible())
+    panel->setFocus();
+}
+
+void TMainForm::sbSwitchAppClick() {
+  if (jogKeyHeld()) return;
+  const QString path = hooks_.appToSwitchPath ? hooks_.appToSwitchPath() : QString();
+  if (path.isEmpty() || !QFileInfo::exists(path)) return;
+  const QString parameters = hooks_.appToSwitchParameters ? hooks_.appToSwitchParameters() : QString();
+  // Started directly with its arguments, never through a shell.
+  QProcess::startDetached(path, QProcess::splitCommand(parameters));
+}
+
+void TMainForm::sbMinimizeClick() {
+  if (!jogKeyHeld()) showMinimized();
+}
+
+void TMainForm::sbCloseClick() {
+  // Ends the program at once, without asking whether a job may be left.
+  closing_ = true;
+  close();
+  QApplication::quit();
+}
+
+}  // namespace tresmont

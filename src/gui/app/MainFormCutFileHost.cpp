@@ -1,0 +1,149 @@
+#include "gui/app/MainFormCutFileHost.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+#include "gui/app/Komunikat.h"
+#include "gui/app/MainForm.h"
+#include "gui/app/StatusBarPanels.h"
+
+namespace tresmont {
+
+namespace {
+QString ToQ(const std::filesystem::path& p) {
+  return QString::fromStdString(p.string());
+}
+}  // namespace
+
+QWidget* MakePlaceholderProjectWindow(const QString& file) {
+  auto* w = new QLabel(QFileInfo(file).fileName());
+  w->setObjectName("ProjectPlaceholder");
+  w->setAlignment(Qt::AlignCenter);
+  w->setMinimumSize(240, 160);
+  w->setStyleSheet("background: white; color: #1f3b5c;");
+  return w;
+}
+
+QList<QMdiSubWindow*> MainFormCutFileHost::ProjectWindows() const {
+  QList<QMdiSubWindow*> open;
+  for (QMdiSubWindow* w : form_.mdiArea()->subWindowList(QMdiArea::CreationOrder))
+    if (!w->isHidden()) open.push_back(w);
+  return open;
+}
+
+int MainFormCutFileHost::ProjectWindowCount() const {
+  return int(ProjectWindows().size());
+}
+
+void MainFormCutFileHost::CloseAllProjectWindows() {
+  form_.CloseAllClick();
+}
+
+std::optional<ChosenFile> MainFormCutFileHost::AskForCutFile(const std::filesystem::path& folder,
+                                                             const char* titleKey) {
+  QFileDialog dialog(&form_, form_.Txt("Main_window", titleKey), ToQ(folder));
+  dialog.setObjectName("OpenDialog");
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
+  QStringList filters;
+  for (const auto& f : kCutFileFilters)
+    filters << QString::fromUtf8(f.caption.data(), f.caption.size()) + " (" +
+                   QString::fromUtf8(f.patterns.data(), f.patterns.size()).replace(';', ' ') + ")";
+  dialog.setNameFilters(filters);
+  if (openFilterIndex >= 1 && openFilterIndex <= filters.size())
+    dialog.selectNameFilter(filters[openFilterIndex - 1]);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  openFilterIndex = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
+  if (openFilterIndex < 1) openFilterIndex = 1;
+  return ChosenFile{dialog.selectedFiles().front().toStdString(), openFilterIndex};
+}
+
+QMdiSubWindow* MainFormCutFileHost::AddProjectWindow(QWidget* content, const QString& caption,
+                                                     int seriesNumber) {
+  QMdiSubWindow* sub = form_.mdiArea()->addSubWindow(content);
+  sub->setObjectName("TMDIChild");
+  sub->setAttribute(Qt::WA_DeleteOnClose);
+  sub->setWindowTitle(caption);
+  sub->setWindowIcon(GlyphIcon(Glyph::Open));
+  sub->setProperty("numer_serii", seriesNumber);
+  QObject::connect(sub, &QObject::destroyed, &form_, [form = QPointer<TMainForm>(&form_)] {
+    if (form)
+      QMetaObject::invokeMethod(
+          form,
+          [form] {
+            if (form) form->UpdateMenuItems();
+          },
+          Qt::QueuedConnection);
+  });
+  sub->show();
+  last_ = sub;
+  return sub;
+}
+
+bool MainFormCutFileHost::OpenProjectWindow(const ProjectWindowRequest& request) {
+  const QString file = ToQ(request.file);
+  form_.wyswietlStatus(0, "Open file " + file);
+  bool hasFigures = true;
+  QWidget* content = form_.hooks().createProjectWindow
+                         ? form_.hooks().createProjectWindow(request, hasFigures)
+                         : MakePlaceholderProjectWindow(file);
+  if (!content) return false;
+  AddProjectWindow(content, QString::fromStdString(request.caption), request.seriesNumber);
+  form_.UpdateMenuItems();
+  return hasFigures;
+}
+
+void MainFormCutFileHost::OpenMixWindow(const std::string& caption, const std::filesystem::path& sourceFile) {
+  QWidget* content = form_.hooks().createMixWindow ? form_.hooks().createMixWindow(caption, sourceFile)
+                                                   : MakePlaceholderProjectWindow(ToQ(sourceFile));
+  if (content) AddProjectWindow(content, QString::fromStdString(caption), -1);
+  form_.UpdateMenuItems();
+}
+
+void MainFormCutFileHost::ShowError(const char* section, const char* key, const std::string& detail) {
+  PokazKomunikat(&form_.context().texts(), form_.context().programDir(),
+                 form_.Txt(section, key) + "\n" + QString::fromStdString(detail), true);
+}
+
+void MainFormCutFileHost::RememberOpenFolder(const std::filesystem::path& folder) {
+  form_.lastOpenDir = ToQ(folder);
+  if (form_.hooks().rememberOpenFolder) form_.hooks().rememberOpenFolder(folder);
+}
+
+void MainFormCutFileHost::TileProjectWindows(bool vertically) {
+  if (!vertically) {
+    form_.mdiArea()->tileSubWindows();
+    return;
+  }
+  // Side by side, each as high as the area.
+  const auto windows = ProjectWindows();
+  if (windows.isEmpty()) return;
+  const QSize area = form_.mdiArea()->viewport()->size();
+  const int w = area.width() / int(windows.size());
+  for (int i = 0; i < windows.size(); ++i) {
+    windows[i]->showNormal();
+    windows[i]->setGeometry(i * w, 0, w, area.height());
+  }
+}
+
+void MainFormCutFileHost::ShowFirstProjectWindow() {
+  const auto windows = ProjectWindows();
+  if (!windows.isEmpty()) form_.mdiArea()->setActiveSubWindow(windows.front());
+}
+
+void MainFormCutFileHost::FitLastProjectWindow() {
+  form_.Dostosuj_OknoPrj(last_);
+}
+
+std::string MainFormCutFileHost::FrontLabel() const {
+  return form_.context().texts().dajTxt("Control", "KeyFront.Caption");
+}
+
+std::string MainFormCutFileHost::BackLabel() const {
+  return form_.context().texts().dajTxt("Control", "KeyBack.Caption");
+}
+
+}  // namespace tresmont

@@ -1,0 +1,73 @@
+#pragma once
+// What the main window asks of windows and services that later parts build.
+// Every hook may stay empty: the main window then does the documented
+// minimum (see each entry) and runs without that part.
+#include <QString>
+#include <functional>
+#include <string>
+
+#include "app/OpenCutFile.h"
+
+class QKeyEvent;
+class QMdiArea;
+class QWidget;
+
+namespace tresmont {
+
+struct MainFormHooks {
+  // Work mode: item index of the configuration's Mode (0 when empty).
+  std::function<int()> workMode;
+
+  // Creates the project window for one file inside area, loads it (figures of
+  // request.onlyColour, yellow always along) and says whether it holds
+  // figures. Returns the window's widget, which the main window puts into a
+  // sub-window captioned request.caption; nullptr when the window could not
+  // be created (it reported why). Empty: a placeholder window that shows the
+  // file's name and counts as holding figures.
+  std::function<QWidget*(const ProjectWindowRequest& request, bool& hasFigures)> createProjectWindow;
+  // Builds the independent-cutting mix window from the FRONT and BACK windows
+  // (pomieszaj). Empty: an empty placeholder window captioned caption.
+  std::function<QWidget*(const std::string& caption, const std::filesystem::path& sourceFile)>
+      createMixWindow;
+
+  // A complete 13-digit code typed by a barcode scanner. The main window has
+  // already shown "BarCod : " and the code in status panel 1.
+  std::function<void(const std::string& code)> barcodeLookup;
+
+  // Manual control panel.
+  std::function<void(QKeyEvent* arrowKey)> manualPanelKey;  // jogging by arrow keys
+  std::function<void()> toggleManualDebugPanel;             // Shift+F12
+  std::function<bool()> jogKeyHeld;                         // a jog key is held down
+  std::function<QWidget*()> manualPanel;                    // the panel's window, when created
+  std::function<void()> adaptManualPanelToMachine;          // Tster.UstawWidokSterWgTypuMaszyny
+  std::function<void()> readControllerState;                // touch mode, before adapting the look
+  std::function<bool()> controllerPresent;
+
+  // Job control: streaming refuses closing unless the job is paused.
+  std::function<bool()> streaming;
+  std::function<bool()> jobPaused;
+  std::function<void()> stopStreaming;
+  std::function<QString()> jobTimeText;  // status panel 4, refreshed every second
+
+  // Saving the active project window's figures (its widget is passed).
+  std::function<bool(QWidget* project)> projectHasFigures;
+  std::function<void(QWidget* project, const QString& file)> saveHpgl;  // TMDIChild.ZapiszHpgl
+  std::function<void(QWidget* project, const QString& file)> saveDxf;   // TMDIChild.ZapiszDXF
+  std::function<QString(QWidget* project)> projectSourceFile;
+
+  // The open dialog's folder became the remembered one (the ".gcf" record).
+  std::function<void(const std::filesystem::path& folder)> rememberOpenFolder;
+  std::function<void(const std::filesystem::path& folder)> rememberSaveFolder;
+
+  // The second application the operator can switch to (configuration fields).
+  std::function<QString()> appToSwitchPath;
+  std::function<QString()> appToSwitchParameters;
+
+  // Machine type name, for the manual's family.
+  std::function<std::string()> machineTypeName;
+
+  // Run when the main window closes (stop polling, free the link, log the end).
+  std::function<void()> onClose;
+};
+
+}  // namespace tresmont
