@@ -44,6 +44,9 @@ class EventPump {
   virtual bool TakeKeyOrClick() = 0;
   // True once when the operator asked to stop (Space, a stop button).
   virtual bool TakeStopRequest() = 0;
+  // Takes one pending message off the queue without handling it: input that
+  // arrives while a motion finishes is dropped. Stop requests stay pending.
+  virtual void DiscardOnePending() {}
 };
 
 // An event pump with nothing pending; tests queue input with Press*().
@@ -52,15 +55,18 @@ class ScriptedEventPump final : public EventPump {
   void ProcessPending() override { ++processed_; }
   bool TakeKeyOrClick() override { return take(keys_); }
   bool TakeStopRequest() override { return take(stops_); }
+  void DiscardOnePending() override { ++discarded_; }
   void PressKey() { ++keys_; }
   void PressStop() { ++stops_; }
   int Processed() const { return processed_; }
+  int Discarded() const { return discarded_; }
 
  private:
   static bool take(int& n) { return n > 0 ? (--n, true) : false; }
   int keys_ = 0;
   int stops_ = 0;
   int processed_ = 0;
+  int discarded_ = 0;
 };
 
 }  // namespace tresmont
