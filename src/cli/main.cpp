@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
   // Subcommands, one Add...Command per file in commands/.
   tresmont::cli::AddFiguresCommand(app, context);
   tresmont::cli::AddConfigCommand(app, context);
+  tresmont::cli::AddUsbCommand(app, context);
 
   CLI11_PARSE(app, argc, argv);
   if (app.get_subcommands().empty()) std::cout << app.help();

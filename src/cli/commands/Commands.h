@@ -11,5 +11,6 @@ struct Context {
 
 void AddFiguresCommand(CLI::App& app, Context& context);
 void AddConfigCommand(CLI::App& app, Context& context);
+void AddUsbCommand(CLI::App& app, Context& context);
 
 }  // namespace tresmont::cli
