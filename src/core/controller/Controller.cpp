@@ -1,4 +1,5 @@
 #include "controller/Controller.h"
+#include "geometry/Units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,10 +73,10 @@ bool Controller::ReadPositions() {
   ps.KrokPos[S] = HasTurntable() ? s.turntable : 0;
   ps.KrokPos[Z] = ps.KrokPos[G] = ps.KrokPos[W] = 0;
 
-  ps.abspos[XF] = ToInt32(RoundHalfEven(ps.KrokPos[XF] / Params.ScaleX));
-  ps.abspos[YF] = ToInt32(RoundHalfEven(ps.KrokPos[YF] / Params.ScaleY));
-  ps.abspos[XB] = ToInt32(RoundHalfEven(ps.KrokPos[XB] / Params.ScaleX));
-  ps.abspos[YB] = ToInt32(RoundHalfEven(ps.KrokPos[YB] / Params.ScaleY));
+  ps.abspos[XF] = ToInt32(Round64(ps.KrokPos[XF] / Params.ScaleX));
+  ps.abspos[YF] = ToInt32(Round64(ps.KrokPos[YF] / Params.ScaleY));
+  ps.abspos[XB] = ToInt32(Round64(ps.KrokPos[XB] / Params.ScaleX));
+  ps.abspos[YB] = ToInt32(Round64(ps.KrokPos[YB] / Params.ScaleY));
   ps.abspos[Z] = 0;
   const std::pair<Axis, int32_t> rotary[] = {
       {S, Params.StepsPerRevS}, {G, Params.StepsPerRevG}, {W, Params.StepsPerRevW}};
@@ -207,14 +208,14 @@ bool Controller::ReadPanelCounter() {
 int32_t Controller::SpeedToPeriod(int64_t a) const {
   if (Params.KFamily ? a < 20 : a <= 20) {
     if (Params.KFamily) return 65535;
-    return ToInt32(RoundHalfEven(30000.0 / Params.SpeedFactor));
+    return ToInt32(Round64(30000.0 / Params.SpeedFactor));
   }
-  return ToInt32(RoundHalfEven(600000.0 / (static_cast<double>(a) * Params.SpeedFactor)));
+  return ToInt32(Round64(600000.0 / (static_cast<double>(a) * Params.SpeedFactor)));
 }
 
 int32_t Controller::PeriodToSpeed(int64_t period) const {
   if (period <= 0) return Params.KFamily ? 20 : Params.MaxRapidSpeed;
-  return ToInt32(RoundHalfEven(600000.0 / (static_cast<double>(period) * Params.SpeedFactor)));
+  return ToInt32(Round64(600000.0 / (static_cast<double>(period) * Params.SpeedFactor)));
 }
 
 MoveCommand Controller::BuildMove(char letter, int64_t dX, int64_t dY, int64_t dR, uint16_t p) const {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "controller/Controller.h"
+#include "geometry/Units.h"
 
 namespace tresmont {
 
@@ -132,7 +133,7 @@ void Controller::HeatToggle() {
 HeatRampResult Controller::HeatRamp(uint8_t set, int percent) {
   percent = std::clamp(percent, 0, 100);
   const int target = percent * 255 / 100;
-  const int64_t pause = RoundHalfEven(Settings.PauzaWKacie);
+  const int64_t pause = Round64(Settings.PauzaWKacie);
   const int steps = pause > 600 ? static_cast<int>(std::min<int64_t>(pause / 60, 100000)) : 10;
   if (!SendCommand(BuildHeat(false, set))) return HeatRampResult::LinkFailed;
   clock_.Sleep(kRampWait);
@@ -156,7 +157,7 @@ bool Controller::SetUnits(int unit) {
 }
 
 bool Controller::SetAcceleration(double factor) {
-  int64_t rounded = std::isfinite(factor) ? RoundHalfEven(std::clamp(factor, -1.0, 100.0)) : 0;
+  int64_t rounded = std::isfinite(factor) ? Round64(std::clamp(factor, -1.0, 100.0)) : 0;
   if (rounded <= 0) rounded = 1;
   if (rounded > 14) rounded = 14;
   Params.AccelerationFactor = static_cast<int32_t>(rounded);

@@ -5,16 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace tresmont {
+#include "geometry/Units.h"
 
-int64_t RoundHalfEven(double value) {
-  // Saturates instead of overflowing: values from outside may be absurd.
-  constexpr double kLimit = 9.2e18;
-  if (std::isnan(value)) return 0;
-  if (value >= kLimit) return static_cast<int64_t>(kLimit);
-  if (value <= -kLimit) return -static_cast<int64_t>(kLimit);
-  return static_cast<int64_t>(std::nearbyint(value));
-}
+namespace tresmont {
 
 namespace {
 
@@ -36,8 +29,8 @@ int64_t Share(int64_t d, int64_t k, int64_t i) {
 // ---- linear move ----
 
 int64_t LinearN(int32_t multiplier, int64_t dX, int64_t dY, int64_t dR, bool hasTurntable) {
-  const int64_t n = (hasTurntable && dR != 0) ? RoundHalfEven(std::sqrt(Sq(dX) + Sq(dY) + Sq(dR) + 0.5))
-                                              : RoundHalfEven(std::sqrt(Sq(dX) + Sq(dY)) + 0.5);
+  const int64_t n = (hasTurntable && dR != 0) ? Round64(std::sqrt(Sq(dX) + Sq(dY) + Sq(dR) + 0.5))
+                                              : Round64(std::sqrt(Sq(dX) + Sq(dY)) + 0.5);
   return n * multiplier;
 }
 
@@ -97,7 +90,7 @@ int64_t CompositeN(int32_t multiplier, const std::array<Slot, 8>& s) {
   int64_t longest = 0;
   for (const auto& xy : pairs) {
     for (int64_t r : rotary) {
-      longest = std::max(longest, RoundHalfEven(std::sqrt(Sq(xy[0]) + Sq(xy[1]) + Sq(r) + 0.5)));
+      longest = std::max(longest, Round64(std::sqrt(Sq(xy[0]) + Sq(xy[1]) + Sq(r) + 0.5)));
     }
   }
   return longest * multiplier;

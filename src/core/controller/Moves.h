@@ -53,7 +53,4 @@ struct CompositeDistances {
 // the rotary axes), so the two towers stay in step.
 MoveCommand BuildCompositeMove(char letter, int32_t multiplier, const CompositeDistances& d);
 
-// Rounding to the nearest integer with halves to the even neighbour.
-int64_t RoundHalfEven(double value);
-
 }  // namespace tresmont
