@@ -118,6 +118,9 @@ class Controller {
 
   // Identifies the controller and sets the machine parameters.
   void ControllerInit();
+  // The scales alone, after a calibration change; the speed parameters stay
+  // as identified.
+  void RecomputeScales();
   // Refreshes the calibration factors (controller or configuration).
   void UpdateCalibration();
 

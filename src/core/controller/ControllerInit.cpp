@@ -76,6 +76,10 @@ void Controller::ControllerInit() {
   if (p.KFamily) StreamLengths.ApplyKFamily();
 
   // 4. Scales: nominal ones of the model corrected by the calibration.
+  RecomputeScales();
+
+  // 5. Speeds; the 64-bit state follows the version just read, so the first
+  // identification already picks the right speed factor.
   p.StepsPerRevS = defaults.StepsPerRevS;
   p.SpeedFactor = defaults.SpeedFactor;
   p.MaxRapidSpeed = defaults.MaxRapidSpeed;
@@ -84,28 +88,11 @@ void Controller::ControllerInit() {
   p.SpeedSliderMax = defaults.SpeedSliderMax;
   p.JogSpeedLimit = defaults.JogSpeedLimit;
   p.RampedHeating = false;
-  const BaseScales base = ModelBaseScales(ps.info1);
-  p.BaseScaleX = base.x;
-  p.BaseScaleY = base.y;
-  p.BaseScaleZ = base.z;
-  ReadVersion();
-  if (FwAtLeast(5, 66)) {
-    ReadCalibration();
-    p.ScaleX = CheckedScale(p.BaseScaleX / CalibrationX, p.BaseScaleX, "X");
-    p.ScaleY = CheckedScale(p.BaseScaleY / CalibrationY, p.BaseScaleY, "Y");
-  } else {
-    p.ScaleX = CheckedScale(p.BaseScaleX + Settings.KalibracjaX / 100.0, p.BaseScaleX, "X");
-    p.ScaleY = CheckedScale(p.BaseScaleY + Settings.KalibracjaY / 100.0, p.BaseScaleY, "Y");
-  }
-  p.ScaleZ = p.BaseScaleZ;
-
-  // 5. Speeds; the 64-bit state follows the version just read, so the first
-  // identification already picks the right speed factor.
   p.State64 = FwAtLeast(9, 13);
   ApplyModelSpeeds(ps.info1, p.Firmware, p);
 
   // 6. Independent Y towers and their stored geometry.
-  p.IndependentY = IsModel(ps.info1, {"KSU", "KSX", "KTU"});
+  p.IndependentY = IsTiltableWireModel(ps.info1);
   bool memoryRead = false;
   if (p.IndependentY) memoryRead = ReadMachineMemory();
 
@@ -132,6 +119,24 @@ void Controller::ControllerInit() {
   // 9. The version once more.
   ReadVersion();
   p.State64 = FwAtLeast(9, 13);
+}
+
+void Controller::RecomputeScales() {
+  MachineParams& p = Params;
+  const BaseScales base = ModelBaseScales(PlotState.info1);
+  p.BaseScaleX = base.x;
+  p.BaseScaleY = base.y;
+  p.BaseScaleZ = base.z;
+  ReadVersion();
+  if (FwAtLeast(5, 66)) {
+    ReadCalibration();
+    p.ScaleX = CheckedScale(p.BaseScaleX / CalibrationX, p.BaseScaleX, "X");
+    p.ScaleY = CheckedScale(p.BaseScaleY / CalibrationY, p.BaseScaleY, "Y");
+  } else {
+    p.ScaleX = CheckedScale(p.BaseScaleX + Settings.KalibracjaX / 100.0, p.BaseScaleX, "X");
+    p.ScaleY = CheckedScale(p.BaseScaleY + Settings.KalibracjaY / 100.0, p.BaseScaleY, "Y");
+  }
+  p.ScaleZ = p.BaseScaleZ;
 }
 
 void Controller::UpdateCalibration() {

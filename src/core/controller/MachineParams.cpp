@@ -51,6 +51,10 @@ bool IsKFamilyModel(std::string_view info1) {
                      [&](std::string_view m) { return SameLetters(code, m); });
 }
 
+bool IsTiltableWireModel(std::string_view info1) {
+  return AnyOf(ModelCode(info1), {"KSU", "KSX", "KTU"});
+}
+
 BaseScales ModelBaseScales(std::string_view info1) {
   const std::string code = ModelCode(info1);
   constexpr double k9_52 = 9.523809523809524;

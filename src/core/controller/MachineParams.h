@@ -35,6 +35,10 @@ std::string ModelCode(std::string_view info1);
 // One of the eleven K-model codes, letter case ignored.
 bool IsKFamilyModel(std::string_view info1);
 
+// The independent-Y models with a tiltable wire ("KSU", "KSX", "KTU"),
+// letter case ignored.
+bool IsTiltableWireModel(std::string_view info1);
+
 // Nominal scales of the model (exact comparison of the code); 1.0 elsewhere.
 struct BaseScales {
   double x = 1.0, y = 1.0, z = 1.0;
