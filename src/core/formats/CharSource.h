@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tresmont {
@@ -25,6 +26,13 @@ class CharSource {
     if (pos_ == end_ && !Refill()) return -1;
     return static_cast<unsigned char>(*pos_++);
   }
+  // The bytes buffered and not yet taken, refilled when empty; empty only at
+  // the end of the input. Skip(n) takes n of them.
+  std::string_view Available() {
+    if (pos_ == end_ && !Refill()) return {};
+    return std::string_view(pos_, size_t(end_ - pos_));
+  }
+  void Skip(size_t n) { pos_ += n; }
   // True when no byte is left.
   bool AtEnd() { return pos_ == end_ && !Refill(); }
   // A read from the file failed (as opposed to reaching its end).

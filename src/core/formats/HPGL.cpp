@@ -26,8 +26,6 @@ void FinishFigure(tfigura& fig) {
   fig.poziom = 0;
   fig.otwarta = !(fig.p.size() > 2 && fig.p.front() == fig.p.back());
   fig.valid = true;
-  // Projects keep hundreds of thousands of figures: drop the growth slack.
-  fig.p.shrink_to_fit();
 }
 
 }  // namespace
@@ -78,7 +76,15 @@ int Thpgl::Start(int ImportFileType) {
 
 bool Thpgl::get_figura(tfigura& newfig) {
   if (format_ && !ctx_.EndOfFile) {
+    // Points grow in a buffer that is reused from figure to figure; the figure
+    // then gets them in a list of its exact size (projects keep hundreds of
+    // thousands of figures, so growth slack would multiply their memory).
+    scratch_.clear();
+    scratch_.insert(scratch_.end(), newfig.p.begin(), newfig.p.end());
+    newfig.p.swap(scratch_);
     format_->ReadFigure(ctx_, newfig);
+    newfig.p.swap(scratch_);
+    newfig.p.assign(scratch_.begin(), scratch_.end());
     if (ctx_.in.Failed()) ctx_.Fail(ReadErrorKind::Io, "", "the file could not be read to its end");
   }
   if (ctx_.error) {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "formats/FormatReader.h"
 #include "formats/ReaderSettings.h"
@@ -66,6 +67,7 @@ class Thpgl {
 
   ReaderContext ctx_;
   std::unique_ptr<FormatReader> format_;
+  std::vector<TPoint> scratch_;
   int fileType_ = 0;
 };
 

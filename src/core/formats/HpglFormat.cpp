@@ -2,11 +2,13 @@
 // lines. Coordinates are plotter units already (40 per millimetre). The
 // reader stays one command ahead: a figure ends with the command that ends
 // it already read, and that command starts the next figure.
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "formats/FormatReader.h"
 #include "geometry/Units.h"
@@ -21,6 +23,13 @@ constexpr int kPenCount = 257;
 constexpr size_t kMaxNumberText = 64;
 // Coordinates beyond this many plotter units (2.5 km) are treated as garbage.
 constexpr double kMaxCoordinate = 1e8;
+
+// Commands are kept as a code of their one or two letters.
+constexpr uint16_t Cmd(char a, char b = 0) {
+  return uint16_t(uint8_t(a) << 8 | uint8_t(b));
+}
+constexpr uint16_t kPW = Cmd('P', 'W'), kSP = Cmd('S', 'P'), kPR = Cmd('P', 'R'), kPD = Cmd('P', 'D'),
+                   kPA = Cmd('P', 'A'), kPU = Cmd('P', 'U'), kC = Cmd('C'), kM = Cmd('M');
 
 bool IsLetter(int c) {
   return c >= 'A' && c <= 'Z';
@@ -43,20 +52,36 @@ class HpglReader final : public FormatReader {
   }
 
  private:
-  void ReadChar();
+  // At the end of the file ch becomes a blank; letters are upper-cased.
+  void ReadChar() {
+    const int c = ctx_->in.Get();
+    if (c < 0) {
+      ctx_->EndOfFile = true;
+      ch_ = ' ';
+    } else {
+      ch_ = (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
+    }
+  }
   void ReadToken();
   void SkipToSignificant();
   void ReadCommand();
   void Interpret(tfigura& fig);
   bool RealParam(double& out);
-  bool IntegerParam(double& out);
+  bool IntegerParam(double& out) {
+    if (plainInteger_ && integerValue_ >= -2147483648LL && integerValue_ <= 2147483647LL) {
+      out = double(integerValue_);
+      return true;
+    }
+    return OtherIntegerParam(out);
+  }
+  bool OtherIntegerParam(double& out);
   bool SetPosition();
   bool MoveRelative();
   static uint8_t ColourOf(int32_t pen) { return pen >= 0 && pen <= 255 ? uint8_t(pen) : 0; }
 
   ReaderContext* ctx_ = nullptr;
   int ch_ = ' ';
-  std::string command_;
+  uint16_t command_ = 0;
   bool isdigit_ = false;
   bool iscommand_ = false;
   bool overlong_ = false;  // the number token was longer than kMaxNumberText
@@ -64,7 +89,14 @@ class HpglReader final : public FormatReader {
   std::array<double, 16> param_{};
   int valcod_ = 0;
   int il_param_ = 0;
-  std::string element_;
+  // Text of the last number token (at most kMaxNumberText characters kept).
+  std::string_view Element() const { return std::string_view(number_.data(), numberLength_); }
+  std::string ElementText() const { return std::string(Element()); }
+  std::array<char, kMaxNumberText> number_{};
+  size_t numberLength_ = 0;
+  bool plainInteger_ = false;  // the number token is a sign and digits only
+  int64_t integerValue_ = 0;   // its value when plainInteger_
+  uint16_t letters_ = 0;       // letters of the last command token
   bool isdown_ = false;
   bool relativ_ = false;
   TPoint rel_base_;
@@ -75,9 +107,9 @@ class HpglReader final : public FormatReader {
 int HpglReader::Open(ReaderContext& ctx) {
   ctx_ = &ctx;
   ReadChar();
-  command_.clear();
+  command_ = 0;
   relativ_ = false;
-  element_.clear();
+  numberLength_ = 0;
   xy_ = rel_base_ = TPoint{0, 0};
   last_pen_ = 0;
   ctx.EndOfFile = ctx.in.AtEnd();
@@ -85,35 +117,59 @@ int HpglReader::Open(ReaderContext& ctx) {
   return 0;
 }
 
-void HpglReader::ReadChar() {
-  const int c = ctx_->in.Get();
-  if (c < 0) {
-    ctx_->EndOfFile = true;
-    ch_ = ' ';
-  } else {
-    ch_ = (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
-  }
-}
-
 void HpglReader::ReadToken() {
-  element_.clear();
   iscommand_ = isdigit_ = overlong_ = false;
   if (IsLetter(ch_)) {
-    element_ += char(ch_);
+    letters_ = Cmd(char(ch_));
     ReadChar();
     if (IsLetter(ch_)) {
-      element_ += char(ch_);
+      letters_ = Cmd(char(letters_ >> 8), char(ch_));
       ReadChar();
     }
     iscommand_ = true;
   } else if (IsNumberChar(ch_)) {
-    do {
-      if (element_.size() < kMaxNumberText)
-        element_ += char(ch_);
+    // Plain integers (a sign, then up to 18 digits) are valued on the way;
+    // anything else is converted from its text when it is used.
+    // Scanned straight from the input buffer: numbers are most of a file.
+    size_t length = 0;
+    int64_t value = 0;
+    bool plain = true;
+    bool negative = false;
+    auto take = [&](char c) {
+      if (length < kMaxNumberText)
+        number_[length] = c;
       else
         overlong_ = true;
-      ReadChar();
-    } while (IsNumberChar(ch_));
+      if (c >= '0' && c <= '9' && length < 19) {
+        value = value * 10 + (c - '0');
+      } else if (length == 0 && (c == '-' || c == '+')) {
+        negative = c == '-';
+      } else {
+        plain = false;
+      }
+      ++length;
+    };
+    take(char(ch_));
+    for (;;) {
+      const std::string_view buf = ctx_->in.Available();
+      if (buf.empty()) {
+        ctx_->EndOfFile = true;
+        ch_ = ' ';
+        break;
+      }
+      size_t i = 0;
+      while (i < buf.size() && IsNumberChar(buf[i])) take(buf[i++]);
+      if (i < buf.size()) {
+        const int c = static_cast<unsigned char>(buf[i]);
+        ctx_->in.Skip(i + 1);
+        ch_ = (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
+        break;
+      }
+      ctx_->in.Skip(i);
+    }
+    numberLength_ = std::min(length, kMaxNumberText);
+    plainInteger_ = plain && !(length == 1 && (number_[0] == '-' || number_[0] == '+'));
+    integerValue_ = negative ? -value : value;
     isdigit_ = true;
   } else {
     ReadChar();
@@ -121,29 +177,38 @@ void HpglReader::ReadToken() {
 }
 
 void HpglReader::SkipToSignificant() {
-  do {
-    ReadToken();
-  } while (!iscommand_ && !isdigit_ && !ctx_->EndOfFile);
+  // Separators are passed over here, one byte each, without a whole token.
+  while (!IsLetter(ch_) && !IsNumberChar(ch_)) {
+    iscommand_ = isdigit_ = false;
+    ReadChar();
+    if (ctx_->EndOfFile) return;
+  }
+  ReadToken();
 }
 
 // A number following a command letter: a malformed one counts as 0.
 bool HpglReader::RealParam(double& out) {
   if (overlong_) {
-    ctx_->Fail(ReadErrorKind::OutOfRange, element_, "number too long: \"" + element_ + "...\"");
+    ctx_->Fail(ReadErrorKind::OutOfRange, ElementText(), "number too long: \"" + ElementText() + "...\"");
     return false;
   }
-  const char* b = element_.data();
-  const char* e = b + element_.size();
+  valcod_ = 0;
+  if (plainInteger_) {
+    out = double(integerValue_);
+    return true;
+  }
+  const char* b = number_.data();
+  const char* e = b + numberLength_;
   if (b != e && *b == '+' && !(b + 1 != e && b[1] == '-')) ++b;
   double v = 0.0;
   auto [p, ec] = std::from_chars(b, e, v, std::chars_format::fixed);
   valcod_ = 0;
   if (ec == std::errc::result_out_of_range) {
-    ctx_->Fail(ReadErrorKind::OutOfRange, element_, "number out of range: \"" + element_ + "\"");
+    ctx_->Fail(ReadErrorKind::OutOfRange, ElementText(), "number out of range: \"" + ElementText() + "\"");
     return false;
   }
   if (ec != std::errc() || p != e) {
-    valcod_ = int(p - element_.data()) + 1;
+    valcod_ = int(p - number_.data()) + 1;
     v = 0.0;
   }
   out = v;
@@ -151,24 +216,34 @@ bool HpglReader::RealParam(double& out) {
 }
 
 // A number where the command needs an integer; "." alone counts as 0.
-bool HpglReader::IntegerParam(double& out) {
+bool HpglReader::OtherIntegerParam(double& out) {
   if (overlong_) {
-    ctx_->Fail(ReadErrorKind::OutOfRange, element_, "number too long: \"" + element_ + "...\"");
+    ctx_->Fail(ReadErrorKind::OutOfRange, ElementText(), "number too long: \"" + ElementText() + "...\"");
     return false;
   }
-  if (element_ == ".") {
+  if (plainInteger_) {
+    if (integerValue_ < -2147483648LL || integerValue_ > 2147483647LL) {
+      ctx_->Fail(ReadErrorKind::MalformedNumber, ElementText(),
+                 "\"" + ElementText() + "\" is not a valid integer");
+      return false;
+    }
+    out = double(integerValue_);
+    return true;
+  }
+  if (Element() == ".") {
     out = 0.0;
     return true;
   }
-  const char* b = element_.data();
-  const char* e = b + element_.size();
+  const char* b = number_.data();
+  const char* e = b + numberLength_;
   bool negative = false;
   if (b != e && (*b == '+' || *b == '-')) negative = *b++ == '-';
   uint64_t v = 0;
   auto [p, ec] = std::from_chars(b, e, v);
   if (b == e || *b < '0' || *b > '9' || ec != std::errc() || p != e ||
       v > uint64_t(2147483647) + (negative ? 1 : 0)) {
-    ctx_->Fail(ReadErrorKind::MalformedNumber, element_, "\"" + element_ + "\" is not a valid integer");
+    ctx_->Fail(ReadErrorKind::MalformedNumber, ElementText(),
+               "\"" + ElementText() + "\" is not a valid integer");
     return false;
   }
   out = negative ? -double(v) : double(v);
@@ -180,7 +255,7 @@ bool HpglReader::SetPosition() {
   for (int i = 0; i < 2; ++i) {
     const double r = RoundHalfEven(param_[size_t(i)]);
     if (!(std::fabs(r) <= kMaxCoordinate)) {
-      const std::string text = element_;
+      const std::string text = ElementText();
       ctx_->Fail(ReadErrorKind::OutOfRange, text, "coordinate out of range near \"" + text + "\"");
       return false;
     }
@@ -194,7 +269,7 @@ bool HpglReader::MoveRelative() {
   const int64_t x = int64_t(rel_base_.X) + xy_.X;
   const int64_t y = int64_t(rel_base_.Y) + xy_.Y;
   if (std::llabs(x) > int64_t(kMaxCoordinate) || std::llabs(y) > int64_t(kMaxCoordinate)) {
-    ctx_->Fail(ReadErrorKind::OutOfRange, element_, "relative position out of range");
+    ctx_->Fail(ReadErrorKind::OutOfRange, ElementText(), "relative position out of range");
     return false;
   }
   rel_base_ = TPoint{int32_t(x), int32_t(y)};
@@ -205,11 +280,11 @@ bool HpglReader::MoveRelative() {
 void HpglReader::ReadCommand() {
   il_param_ = 0;
   if (iscommand_) {
-    command_ = element_;
+    command_ = letters_;
     SkipToSignificant();
     if (!isdigit_) {
       if (relativ_) xy_ = TPoint{0, 0};
-      if (command_ == "PR") xy_ = lastpaxy_;
+      if (command_ == kPR) xy_ = lastpaxy_;
       return;
     }
     if (!RealParam(param_[0])) return;
@@ -233,20 +308,20 @@ void HpglReader::ReadCommand() {
 }
 
 void HpglReader::Interpret(tfigura& fig) {
-  const std::string& c = command_;
-  if (c == "PW" && il_param_ == 2) {
+  const uint16_t c = command_;
+  if (c == kPW && il_param_ == 2) {
     const int32_t pen = Round(param_[1]);
     if (pen >= 0 && pen < kPenCount) pens_[size_t(pen)].width = param_[0];
   }
-  if (c == "SP") {
+  if (c == kSP) {
     last_pen_ = il_param_ > 0 ? Round(param_[0]) : 0;
     if (isdown_) ctx_->EndOfFig = true;
   }
-  if (c == "PR") {
+  if (c == kPR) {
     relativ_ = true;
     if (!MoveRelative()) return;
   }
-  if (c == "PD" || (c == "PA" && isdown_)) {
+  if (c == kPD || (c == kPA && isdown_)) {
     if (!isdown_) {
       fig.org_color = ColourOf(last_pen_);
       fig.org_width = PenWidth(last_pen_);
@@ -257,27 +332,27 @@ void HpglReader::Interpret(tfigura& fig) {
     if (fig.p.empty() || fig.p.back() != xy_) fig.dodajPunkt(xy_);
     lastpaxy_ = xy_;
   }
-  if (c == "PU" && isdown_) {
+  if (c == kPU && isdown_) {
     isdown_ = false;
     ctx_->EndOfFig = true;
     if (relativ_ && !MoveRelative()) return;
     lastpaxy_ = xy_;
     relativ_ = false;
   }
-  if (c == "C") {
+  if (c == kC) {
     if (!isdown_) fig.dodajPunkt(lastpaxy_);
     isdown_ = true;
     fig.dodajPunkt(xy_);
     lastpaxy_ = xy_;
   }
-  if (c == "M") {
+  if (c == kM) {
     if (isdown_) {
       isdown_ = false;
       ctx_->EndOfFig = true;
     }
     lastpaxy_ = xy_;
   }
-  if (c == "PA" && !isdown_) {
+  if (c == kPA && !isdown_) {
     lastpaxy_ = xy_;
     rel_base_ = TPoint{0, 0};
   }

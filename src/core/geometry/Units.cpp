@@ -5,23 +5,6 @@
 
 namespace tresmont {
 
-double RoundHalfEven(double v) {
-  if (!std::isfinite(v)) return v;
-  const double f = std::floor(v);
-  const double d = v - f;
-  if (d > 0.5) return f + 1.0;
-  if (d < 0.5) return f;
-  return std::fmod(f, 2.0) == 0.0 ? f : f + 1.0;
-}
-
-int32_t Round(double v) {
-  if (std::isnan(v)) return 0;
-  const double r = RoundHalfEven(v);
-  if (r >= double(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-  if (r <= double(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
-  return int32_t(r);
-}
-
 int64_t Round64(double v) {
   if (std::isnan(v)) return 0;
   const double r = RoundHalfEven(v);

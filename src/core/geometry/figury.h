@@ -2,7 +2,6 @@
 // The figure: one contour of a cutting project with its point lists, the
 // planning data the cut plan attaches to it and its bounding box. A figure
 // owns its lists by value; whoever holds the figure owns all of it.
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
@@ -46,52 +45,54 @@ class tfigura {
   // Writes one "x y org_color" line per point, CR LF ended, replacing the file.
   std::error_code ZapiszPunktyFigury(const std::filesystem::path& plik) const;
 
-  bool orginal = false;
-  uint8_t org_color = 0;
-  double org_width = 0.0;
-  int32_t org_speed = 0;
-  int32_t org_index = 0;
-  bool profil = false;
-  bool tocut = false;
-  int32_t fig_x_size = 0, fig_y_size = 0;
-  int32_t os_size_x = 0, os_size_y = 0;
-  TPoint fig_pp, fig_pk;
-  int32_t xp = 0, yp = 0;
-  std::vector<TPoint> p;
-  std::vector<TPoint> pRzut;
-  std::vector<TPoint> op;
+  // Fields are grouped by size so that a figure stays small: projects hold
+  // hundreds of thousands of them.
+  std::vector<TPoint> p;      // the contour in cutting order
+  std::vector<TPoint> pRzut;  // projected contour (serial cutting from 3-D)
+  std::vector<TPoint> op;     // outline offset by the wire allowance
   std::vector<TParamPPS> ListaPPS;
-  std::vector<tpar> par;
-  bool valid = false;
-  int32_t poziom = 0;
+  std::vector<tpar> par;         // one entry per point of p, built by the cut plan
+  std::vector<int32_t> tab_naj;  // cut plan: up to 22 nearest figures
+  double org_width = 0.0;
   double lenwork = 0.0;
   double lenPrzes = 0.0;
   double dlugosc = 0.0;
-  bool otwarta = false;
-  bool wycieta = false;
+  double LenRzutowane = 0.0;
+  TPoint fig_pp, fig_pk;  // lower-left and upper-right corner of the box
+  TPoint cent;
+  int32_t org_speed = 0;
+  int32_t org_index = 0;
+  int32_t fig_x_size = 0, fig_y_size = 0;
+  int32_t os_size_x = 0, os_size_y = 0;
+  int32_t xp = 0, yp = 0;
+  int32_t poziom = 0;
   int32_t kolejnosc = 0;
   int32_t jestponad = 0;
-  uint8_t pen = 0;
-  uint8_t typ = 0;
   int32_t lezy_w = 0;
-  bool werr = false;
   int32_t z = 0;
   int32_t from = 0;
   int32_t entry = 0;
-  uint8_t stat = 0;
   int32_t iloscw = 0;
   int32_t len = 0;
   int32_t pomoc = 0;
-  TPoint cent;
-  bool powt = false;
   int32_t wxmin = 0, wxmax = 0, wymin = 0, wymax = 0;
-  bool save = false;
-  uint8_t refx = 0;
-  uint16_t ref_nr_k = 0, ref_nr_p = 0;
-  std::array<uint8_t, 88> tab_naj{};
-  double LenRzutowane = 0.0;
-  bool zamknieta = false;
   int32_t pochodzi = 0;
+  uint16_t ref_nr_k = 0, ref_nr_p = 0;
+  uint8_t org_color = 0;
+  uint8_t pen = 0;
+  uint8_t typ = 0;
+  uint8_t stat = 0;
+  uint8_t refx = 0;
+  bool orginal = false;
+  bool profil = false;
+  bool tocut = false;
+  bool valid = false;
+  bool otwarta = false;
+  bool wycieta = false;
+  bool werr = false;
+  bool powt = false;
+  bool save = false;
+  bool zamknieta = false;
   bool Gprzestawcza = false;
 };
 
