@@ -16,6 +16,17 @@ struct ReaderSettings {
   double PauseInCorner = 200.0;  // milliseconds
   double WorkPower = 3000.0;
   double CuttingSpeed = 1000.0;  // mm/min
+  // Limits of the work power as the configuration sets them now (they
+  // follow the wire output: rpm with straight wire, heating power otherwise).
+  double WorkPowerMin = 3000.0;
+  double WorkPowerMax = 5000.0;
+  // G-code arcs: centres absolute (true) or relative to the current position.
+  bool AbsoluteArcCentres = false;
 };
+
+class TDlgkonfig;
+
+// The values above as the machine configuration holds them now.
+ReaderSettings ReaderSettingsFromKonfig(const TDlgkonfig& konfig);
 
 }  // namespace tresmont
