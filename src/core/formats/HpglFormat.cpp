@@ -132,6 +132,7 @@ void HpglReader::ReadToken() {
     // anything else is converted from its text when it is used.
     // Scanned straight from the input buffer: numbers are most of a file.
     size_t length = 0;
+    int digits = 0;
     int64_t value = 0;
     bool plain = true;
     bool negative = false;
@@ -140,8 +141,9 @@ void HpglReader::ReadToken() {
         number_[length] = c;
       else
         overlong_ = true;
-      if (c >= '0' && c <= '9' && length < 19) {
+      if (c >= '0' && c <= '9' && digits < 18) {
         value = value * 10 + (c - '0');
+        ++digits;
       } else if (length == 0 && (c == '-' || c == '+')) {
         negative = c == '-';
       } else {

@@ -151,6 +151,8 @@ TEST(HpglReader, ReportsMalformedFiles) {
       {"lone sign", "PA5,-;PD1,1;PU;", ReadErrorKind::MalformedNumber, "-"},
       {"doubled sign", "PA5,+-5;", ReadErrorKind::MalformedNumber, "+-5"},
       {"integer beyond 32 bits", "PA0,0;PD1,99999999999;PU;", ReadErrorKind::MalformedNumber, "99999999999"},
+      {"integer beyond 64 bits", "PA0,0;PD1,-99999999999999999999;PU;", ReadErrorKind::MalformedNumber,
+       "-99999999999999999999"},
       {"coordinate beyond 1e8", "PA0,0;PD200000000,0;PU;", ReadErrorKind::OutOfRange, "0"},
       {"real coordinate beyond 1e8", "PA0,0;PD1e;PD300000000.5,0;PU;", ReadErrorKind::OutOfRange, "0"},
       {"thousands of digits", "PA0,0;PD" + longNumber + ",0;PU;", ReadErrorKind::OutOfRange, "7777"},
