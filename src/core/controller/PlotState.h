@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "geometry/Points.h"  // tpoint3d
+
 namespace tresmont {
 
 // Axis order of positions: X and Y of the front and back towers, a third
@@ -22,10 +24,6 @@ struct tRealPlotPos {
   std::array<double, kAxisCount> v{};
   double& operator[](Axis a) { return v[a]; }
   double operator[](Axis a) const { return v[a]; }
-};
-
-struct tpoint3d {
-  double x = 0, y = 0, z = 0;
 };
 
 // Bits of the state word.
