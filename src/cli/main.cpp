@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
   tresmont::cli::AddFiguresCommand(app, context);
   tresmont::cli::AddConfigCommand(app, context);
   tresmont::cli::AddUsbCommand(app, context);
+  tresmont::cli::AddDecodeCommand(app, context);
 
   CLI11_PARSE(app, argc, argv);
   if (app.get_subcommands().empty()) std::cout << app.help();

@@ -12,5 +12,6 @@ struct Context {
 void AddFiguresCommand(CLI::App& app, Context& context);
 void AddConfigCommand(CLI::App& app, Context& context);
 void AddUsbCommand(CLI::App& app, Context& context);
+void AddDecodeCommand(CLI::App& app, Context& context);
 
 }  // namespace tresmont::cli

@@ -1,0 +1,85 @@
+#include "program/SpeedPlanner.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "geometry/Units.h"
+#include "program/AccelerationTable.h"
+
+namespace tresmont {
+
+namespace {
+
+constexpr int64_t kLastIndex = kAccelerationTableSize - 1;
+
+bool TableStrideFrom734(const PlannerParams& p) {
+  return p.Firmware.AtLeast(7, 34);
+}
+
+int64_t RoundUpTo(int64_t v, int64_t stride) {
+  return (v + stride - 1) / stride * stride;
+}
+
+}  // namespace
+
+int32_t KrokTablicyFor(std::string_view model) {
+  std::string code(model.substr(0, 3));
+  for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (const char* m : {"KLP", "KNP", "KSP", "KTP", "KSX", "KSU", "KTU"})
+    if (code == m) return 2;
+  return 1;
+}
+
+PlannerParams PlannerParamsFor(const MachineParams& params, std::string_view model) {
+  return PlannerParams{params.AccelerationFactor, params.StepMultiplier, params.Firmware,
+                       KrokTablicyFor(model)};
+}
+
+uint16_t DopuszczalnyOkres(int64_t len, int32_t b, const PlannerParams& p) {
+  const auto& table = TablicaPrzyspieszen();
+  const bool from734 = TableStrideFrom734(p);
+  const int64_t stride = from734 ? std::max(1, p.KrokTablicy) : 1;
+  const double divisor = std::max(0, p.AccelerationFactor) + 1.0;
+  int64_t n = Round64(static_cast<double>(len) / divisor);
+  n = Round64(static_cast<double>(n) / std::max(1, p.StepMultiplier));
+  if (from734) n *= std::max(1, p.KrokTablicy);
+  if (n > kLastIndex - 1) return table[kLastIndex];
+  if (n < 0) return table[0];
+
+  // The ramp is scanned from standstill, stride by stride, for the first step
+  // f that is at or below b; the scan also ends once f + n reaches the last
+  // entry. The table never rises, so both ends are found by search instead
+  // of by walking up to 65536 entries per move.
+  const auto firstAtOrBelow =
+      std::partition_point(table.begin(), table.end(), [b](uint16_t v) { return v > b; }) - table.begin();
+  const int64_t found = RoundUpTo(firstAtOrBelow, stride);
+  const int64_t cap = RoundUpTo(kLastIndex - n, stride);
+  const int64_t f = std::min(found, cap);
+  return table[static_cast<std::size_t>(std::min(f + n, kLastIndex))];
+}
+
+void ObliczSzybkosci(TKomendaList& lista, const PlannerParams& p) {
+  if (lista.empty()) return;
+  auto stopsBefore = [](char next) {
+    // Pauses, and speed and power entries (written after a 1 ms pause), are
+    // reached at standstill.
+    return next == komenda::kPause || next == komenda::kSpeed || next == komenda::kPower;
+  };
+  if (lista.back().rodzaj == komenda::kMove) lista.back().ograniczenie = kStopAtEnd;
+  for (std::size_t i = lista.size() - 1; i-- > 0;) {
+    TKomenda& k = lista[i];
+    if (k.rodzaj != komenda::kMove) continue;
+    const TKomenda& next = lista[i + 1];
+    int32_t c = 0;
+    if (next.rodzaj == komenda::kMove) {
+      const double dx = next.dx, dy = next.dy;
+      c = DopuszczalnyOkres(Round64(std::sqrt(dx * dx + dy * dy)), next.ograniczenie, p);
+    } else if (stopsBefore(next.rodzaj)) {
+      c = kStopAtEnd;
+    }
+    k.ograniczenie = std::max(k.ograniczenie, c);
+  }
+}
+
+}  // namespace tresmont

@@ -1,0 +1,404 @@
+#include "program/StreamWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "controller/SpeedPeriod.h"
+#include "geometry/Units.h"
+
+namespace tresmont {
+
+namespace {
+constexpr int32_t kLongestPause = 250;
+constexpr std::size_t kPaddedSetting = 16;  // "s" in a K-model stream
+}  // namespace
+
+ThpglWriter::ThpglWriter(WriterMachine machine, WriterSettings settings, ImmediateSender sendImmediate)
+    : machine_(std::move(machine)), settings_(settings), send_(std::move(sendImmediate)) {}
+
+PlannerParams ThpglWriter::Planner() const {
+  return PlannerParamsFor(machine_.params, machine_.model);
+}
+
+// ---------------------------------------------------------------- file
+
+std::error_code ThpglWriter::save(const std::filesystem::path& name) {
+  SaveToList = false;
+  absol = tPlotPos{};
+  if (saveindex == kSaveTurningSpindle) absol[XF] = absol[XB] = Round(rotaryStart.firstEntryX * 100);
+  if (saveindex == kSaveTurningTable) absol[YF] = absol[YB] = Round(rotaryStart.firstEntryY * 100);
+  const std::error_code ec = file_.Open(name);
+  last_pen = 0;
+  ListaKomend.clear();
+  if (saveindex == kSaveHpgl) return ec;  // a drawing: no controller setting, no header
+
+  if (send_) {
+    const int64_t output = IsO5Family(machine_.model) ? (machine_.KeyFront ? 0 : 5) : settings_.PowerOutput;
+    send_(BuildSetting(setting::kWireOutput, output, false));
+  }
+  WriteHeader();
+  if (machine_.params.IndependentY) aktywneRamie(true, true);
+  return file_.Error();
+}
+
+void ThpglWriter::WriteHeader() {
+  const int32_t startHeight = Round(rotaryStart.startHeight * 100);
+  const int32_t tableX = Round(rotaryStart.tableStartX * 100);
+  bool known = true;
+  switch (saveindex) {
+    case kSaveTurningSpindle:
+      selected_power = 3;
+      absol[YF] = absol[YB] = startHeight;
+      break;
+    case kSaveRotarySpindle:
+      selected_power = 1;
+      absol[YF] = absol[YB] = startHeight;
+      break;
+    case kSaveRotaryTable:
+      selected_power = 1;
+      absol[YF] = absol[YB] = startHeight;
+      absol[XF] = absol[XB] = tableX;
+      break;
+    case kSaveTurningTable:
+      selected_power = 3;
+      absol[XF] = absol[XB] = tableX;
+      break;
+    case kSaveSerialTable:
+      selected_power = 1;
+      break;
+    case kSaveCut:
+      selected_power = settings_.PowerOutput == 1 ? 3 : 1;
+      break;
+    default:
+      known = false;
+  }
+  if (!known) return;
+  ustawSpeed(0, settings_.PrzeSpeed);
+  ustawSpeed(1, settings_.szybkoscObrobki);
+  ustawSpeed(3, settings_.szybkoscNaProstych);
+  ustawPowerek(selected_power, Round(calcPwr(settings_.work_power)));
+  WriteCommand(BuildHeat(true, selected_power, true));
+  if (saveindex == kSaveSerialTable) WriteCommand(BuildSelectSpeed(1, true));
+  if (saveindex == kSaveCut) {
+    WritePauseNow(1);
+    WriteCommand(BuildSelectSpeed(1, true));
+    FLastCutSpeed = settings_.szybkoscObrobki * machine_.params.StepMultiplier;
+    FLastCutPower = settings_.work_power;
+  }
+  HeatUpPending = true;
+}
+
+std::error_code ThpglWriter::closewrite() {
+  SaveToList = false;
+  if (saveindex != kSaveHpgl) {
+    if (saveindex == kSaveSerialTable && serialReturn) {
+      const double h = serialReturn->halfWidthMm;
+      const double d = std::max(h, settings_.Srednicamaterialu / 2);
+      const double x = (serialReturn->seriesNumber % 2 != 0) ? -(d + h) : d + h;
+      WriteMove(gotoxyz(x, x, 0, 0, 0, 0, 0, 0, kStopAtEnd));
+    }
+    if (!settings_.cbZostawObrotyWlaczone) {
+      WritePauseNow(1);
+      WriteCommand(BuildHeat(false, 2, true));
+    }
+    if (KFamily()) {
+      Bytes end = BuildEndOfProgram();
+      end.resize(std::max(end.size(), kPaddedSetting), 0);
+      WriteCommand(end);
+    }
+  }
+  UsunListeKomend();
+  return file_.Close();
+}
+
+void ThpglWriter::WriteCommand(std::span<const uint8_t> bytes) {
+  file_.Write(bytes);
+}
+
+void ThpglWriter::WriteMove(const MoveCommand& move) {
+  for (const Bytes& part : move.parts) WriteCommand(part);
+}
+
+void ThpglWriter::WriteSetting(uint8_t code, int64_t value) {
+  Bytes b = BuildSetting(code, value, true);
+  if (KFamily()) b.resize(std::max(b.size(), kPaddedSetting), 0);
+  WriteCommand(b);
+}
+
+// ---------------------------------------------------------------- moves
+
+int32_t ThpglWriter::Scaled(int32_t p) const {
+  return Round(settings_.skala * p / 100.0);
+}
+
+MoveCommand ThpglWriter::gotoxyz(double xf, double xb, double yf, double yb, double s, double w, double z,
+                                 double g, uint16_t ograniczenie) {
+  const MachineParams& mp = machine_.params;
+  const int64_t dXF = Round64(mp.ScaleX * xf * 100) - absol[XF];
+  const int64_t dXB = Round64(mp.ScaleX * xb * 100) - absol[XB];
+  const int64_t dYF = Round64(mp.ScaleY * yf * 100) - absol[YF];
+  const int64_t dYB = Round64(mp.ScaleY * yb * 100) - absol[YB];
+  const int64_t dZ = Round64(mp.ScaleZ * z * 100) - absol[Z];
+  int64_t dS = 0, dW = 0;
+  const bool turntableOnW = machine_.hasTurntable && IsQq45Family(machine_.model);
+  if (turntableOnW) {
+    dW = s != 0 ? Round64(s * mp.StepsPerRevS) : Round64(w * mp.StepsPerRevW);
+  } else {
+    dS = Round64(s * mp.StepsPerRevS);
+    dW = Round64(w * mp.StepsPerRevW);
+  }
+  const int64_t dG = Round64(g * mp.StepsPerRevG);
+
+  MoveCommand move;
+  if (KFamily()) {
+    move = BuildMove('a', mp.StepMultiplier, dXF, dYF, dZ, ograniczenie,
+                     MoveFormat{machine_.hasTurntable, mp.Firmware});
+    if (SaveToList && move.n > 0) {
+      TKomenda k;
+      k.rodzaj = komenda::kMove;
+      k.dx = static_cast<int32_t>(dXF);
+      k.dy = static_cast<int32_t>(dYF);
+      k.ograniczenie = ograniczenie;
+      ListaKomend.push_back(k);
+    }
+  } else {
+    CompositeDistances d;
+    d.xFront = dXF;
+    d.xBack = dXB;
+    d.yFront = dYF;
+    d.yBack = dYB;
+    d.turntable = dS;
+    d.w = dW;
+    d.slot7 = dZ;
+    d.slot8 = dG;
+    move = BuildCompositeMove('a', mp.StepMultiplier, d);
+  }
+  if (move.n <= 0) return MoveCommand{};
+
+  auto add = [](int32_t& field, int64_t delta) { field = static_cast<int32_t>(field + delta); };
+  add(absol[XF], dXF);
+  add(absol[XB], dXB);
+  add(absol[YF], dYF);
+  add(absol[YB], dYB);
+  add(absol[Z], dZ);
+  add(absol[S], turntableOnW ? dW : dS);
+  add(absol[W], dW);
+  add(absol[G], dG);
+  return move;
+}
+
+void ThpglWriter::FlushListBeforeMove() {
+  // Machines without end-of-move limits need no planning: what the list
+  // holds goes out before the move, keeping the program order.
+  for (const TKomenda& k : ListaKomend) WriteEntry(k);
+  ListaKomend.clear();
+}
+
+void ThpglWriter::lineto(int32_t px, int32_t py, bool armFront, bool armBack, uint16_t ograniczenie) {
+  const double x = JednostkiNaMm(Scaled(px));
+  const double y = JednostkiNaMm(Scaled(py));
+  MoveCommand move;
+  if (KFamily()) {
+    move = gotoxyz(x, 0, y, 0, 0, 0, 0, 0, ograniczenie);
+    if (!SaveToList) WriteMove(move);  // in list mode the recorded entry stands for it
+    return;
+  }
+  if (armFront && armBack) {
+    move = gotoxyz(x, x, y, y, 0, 0, 0, 0, kStopAtEnd);
+  } else if (armFront) {
+    move = gotoxyz(x, 0, y, 0, 0, 0, 0, 0, ograniczenie);
+  } else if (armBack) {
+    move = gotoxyz(0, x, 0, y, 0, 0, 0, 0, ograniczenie);
+  } else {
+    return;
+  }
+  if (SaveToList) FlushListBeforeMove();
+  WriteMove(move);
+}
+
+void ThpglWriter::linetoIndepended(int32_t pxf, int32_t pxb, int32_t pyf, int32_t pyb) {
+  const MoveCommand move =
+      gotoxyz(JednostkiNaMm(Scaled(pxf)), JednostkiNaMm(Scaled(pxb)), JednostkiNaMm(Scaled(pyf)),
+              JednostkiNaMm(Scaled(pyb)), 0, 0, 0, 0, kStopAtEnd);
+  if (SaveToList) {
+    if (KFamily()) return;  // recorded: writing it now as well would cut it twice
+    FlushListBeforeMove();
+  }
+  WriteMove(move);
+}
+
+void ThpglWriter::setabsol(int32_t x, int32_t y, int32_t z) {
+  absol[XF] = absol[XB] = Round(JednostkiNaMm(x) * 100);
+  absol[YF] = absol[YB] = Round(JednostkiNaMm(y) * 100);
+  absol[S] = absol[W] = z;
+  absol[G] = absol[Z] = 0;
+}
+
+void ThpglWriter::obroc(double s, double w) {
+  if (settings_.Heavy && (s != 0 || w != 0)) {
+    WritePauseNow(1);
+    WriteSetting(setting::kHeavy, 1);
+  }
+  const MachineParams& mp = machine_.params;
+  const MoveCommand move =
+      gotoxyz(absol[XF] / 100.0 / mp.ScaleX, absol[XB] / 100.0 / mp.ScaleX, absol[YF] / 100.0 / mp.ScaleY,
+              absol[YB] / 100.0 / mp.ScaleY, s, w, 0, 0, kStopAtEnd);
+  if (SaveToList && KFamily()) return;
+  if (SaveToList) FlushListBeforeMove();
+  WriteMove(move);
+}
+
+// ---------------------------------------------------------------- pauses, speed, power
+
+void ThpglWriter::WritePauseNow(int32_t tx) {
+  while (tx > kLongestPause) {
+    WriteCommand(Bytes{'p', static_cast<uint8_t>(kLongestPause)});
+    tx -= kLongestPause;
+  }
+  WriteCommand(Bytes{'p', static_cast<uint8_t>(std::max(tx, 0))});
+}
+
+void ThpglWriter::pause(int32_t tx) {
+  if (SaveToList) {
+    pauseToList(tx);
+  } else {
+    WritePauseNow(tx);
+  }
+}
+
+void ThpglWriter::pauseToList(int32_t tx) {
+  TKomenda k;
+  k.rodzaj = komenda::kPause;
+  while (tx > kLongestPause) {
+    k.czas = kLongestPause;
+    ListaKomend.push_back(k);
+    tx -= kLongestPause;
+  }
+  k.czas = std::max(tx, 0);
+  ListaKomend.push_back(k);
+}
+
+void ThpglWriter::wstrzymaj() {
+  if (!settings_.Wstrzymaj) return;
+  WritePauseNow(1);
+  WriteCommand(BuildHeat(false, 2, true));
+  WritePauseNow(1);
+  WriteSetting(setting::kLayerStop, 0);
+  HeatUpPending = true;
+}
+
+double ThpglWriter::calcPwr(double wePwr) const {
+  if (machine_.params.RampedHeating) return wePwr * 255 / 100;
+  if (KFamily()) return wePwr / 100;
+  return wePwr * 10;
+}
+
+void ThpglWriter::ustawPowerek(uint8_t typMocy, int32_t mocZadana) {
+  WriteCommand(BuildPower(typMocy, mocZadana, machine_.params.Firmware.major, true));
+}
+
+void ThpglWriter::ustawPowerekToList(uint8_t typMocy, int32_t mocZadana) {
+  TKomenda k;
+  k.rodzaj = komenda::kPower;
+  k.zestawMocy = typMocy;
+  k.moc = mocZadana;
+  ListaKomend.push_back(k);
+}
+
+void ThpglWriter::ustawSpeed(uint8_t ASpeedType, double ASpeedValue) {
+  const MachineParams& mp = machine_.params;
+  const int32_t period = SpeedToPeriod(mp, Round64(ASpeedValue * mp.StepMultiplier));
+  WriteCommand(
+      BuildSpeedPeriod(ASpeedType, period, KFamily() ? PeriodWidth::Bits32 : PeriodWidth::Bits16, true));
+}
+
+void ThpglWriter::ustawSpeedToList(uint8_t ASpeedType, double ASpeedValue) {
+  TKomenda k;
+  k.rodzaj = komenda::kSpeed;
+  k.zestaw = ASpeedType;
+  k.predkosc = Round(ASpeedValue);
+  ListaKomend.push_back(k);
+}
+
+void ThpglWriter::aktywneRamie(bool AFront, bool ABack) {
+  WritePauseNow(1);
+  Bytes b = BuildSetting(setting::kFrontBack, (AFront ? 1 : 0) + (ABack ? 2 : 0), true);
+  b.resize(std::max(b.size(), kPaddedSetting), 0);
+  WriteCommand(b);
+}
+
+// ---------------------------------------------------------------- list
+
+void ThpglWriter::ObliczSzybkosci() {
+  tresmont::ObliczSzybkosci(ListaKomend, Planner());
+}
+
+void ThpglWriter::WriteEntry(const TKomenda& k) {
+  const MachineParams& mp = machine_.params;
+  switch (k.rodzaj) {
+    case komenda::kPause:
+      WritePauseNow(k.czas);
+      break;
+    case komenda::kSpeed:
+      WritePauseNow(1);
+      ustawSpeed(k.zestaw, k.predkosc);
+      break;
+    case komenda::kPower:
+      WritePauseNow(1);
+      ustawPowerek(static_cast<uint8_t>(k.zestawMocy), k.moc);
+      break;
+    case komenda::kMove: {
+      const MoveCommand move = BuildMove('a', mp.StepMultiplier, k.dx, k.dy, 0,
+                                         static_cast<uint16_t>(std::clamp(k.ograniczenie, 0, 0xFFFF)),
+                                         MoveFormat{machine_.hasTurntable, mp.Firmware});
+      const bool fw = mp.Firmware.major * 100 + mp.Firmware.minor > 715;
+      if (fw && settings_.cbSzybkoscNaProstych) {
+        const double longLine = settings_.feuGranicznaDlugoscProstej * mp.ScaleX * 100 * mp.StepMultiplier;
+        if (static_cast<double>(move.n) > longLine) {
+          if (listSpeedSelection_ != 3) {
+            WriteCommand(BuildSelectSpeed(3, true));
+            listSpeedSelection_ = 3;
+          }
+        } else if (listSpeedSelection_ != 1) {
+          WriteCommand(BuildSelectSpeed(1, true));
+          listSpeedSelection_ = 1;
+        }
+      }
+      WriteMove(move);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void ThpglWriter::saveListToFile() {
+  listSpeedSelection_ = 0;
+  for (const TKomenda& k : ListaKomend) WriteEntry(k);
+}
+
+void ThpglWriter::UsunListeKomend() {
+  TKomendaList().swap(ListaKomend);
+}
+
+// ---------------------------------------------------------------- HPGL export
+
+void ThpglWriter::write_figura(const tfigura& fig, bool /*dokladnosc*/, double kat, double& endkat,
+                               int /*dir*/) {
+  endkat = kat;
+  if (saveindex != kSaveHpgl || fig.p.size() < 2) return;
+  std::string out;
+  if (fig.org_color != last_pen || last_pen == 0) {
+    out += "SP " + std::to_string(fig.org_color) + ";\r\n";
+    last_pen = fig.org_color;
+  }
+  for (std::size_t i = 0; i < fig.p.size(); ++i) {
+    out += i == 0 ? "PA " : "PD ";
+    out += std::to_string(fig.p[i].X) + "," + std::to_string(fig.p[i].Y) + ";\r\n";
+  }
+  out += "PU;\r\n";
+  file_.Write(out);
+}
+
+}  // namespace tresmont
