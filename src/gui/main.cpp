@@ -4,9 +4,11 @@
 #include "app/Country.h"
 #include "app/Startup.h"
 #include "app/Version.h"
+#include "config/konfig.h"
 #include "gui/app/Komunikat.h"
 #include "gui/app/MainForm.h"
 #include "gui/app/SingleInstance.h"
+#include "gui/config/KonfigMessageBox.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -30,6 +32,20 @@ int main(int argc, char** argv) {
   if (!tresmont::EnforceSingleInstance(context, instance)) return 1;
 
   tresmont::TMainForm mainForm(context);
+
+  // The configuration store; the controller link answers for the machine
+  // once it exists.
+  tresmont::NoControllerFacts noController;
+  tresmont::KonfigMessageBox konfigMessages(context.texts(), context.programDir());
+  tresmont::TDlgkonfig konfig(context.dataDir(), noController, konfigMessages);
+  konfig.SetStraightWirePowerLimits(
+      {context.switches().workPowerMinimum, context.switches().workPowerMaximum});
+  konfig.Create(context.cmd(), QCoreApplication::applicationFilePath().toStdString());
+  mainForm.AttachKonfig(&konfig);
+
   mainForm.show();
-  return QApplication::exec();
+  const int result = QApplication::exec();
+  mainForm.AttachKonfig(nullptr);
+  konfig.Destroy();
+  return result;
 }

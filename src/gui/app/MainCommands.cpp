@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include "app/Documents.h"
+#include "config/konfig.h"
 #include "gui/app/Komunikat.h"
 #include "gui/app/MainForm.h"
 #include "gui/app/MainFormCutFileHost.h"
@@ -53,8 +54,7 @@ void TMainForm::FileSaveAsHPGLClick() {
   dialog.setDefaultSuffix("plt");
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   const QString file = dialog.selectedFiles().front();
-  lastSaveDir = QFileInfo(file).path();
-  if (hooks_.rememberSaveFolder) hooks_.rememberSaveFolder(lastSaveDir.toStdString());
+  RememberSaveFolder(QFileInfo(file).path());
   if (hooks_.saveHpgl) hooks_.saveHpgl(active->widget(), file);
 }
 
@@ -67,8 +67,7 @@ void TMainForm::FileSaveAsDXFClick() {
   dialog.setDefaultSuffix("dxf");
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   const QString file = dialog.selectedFiles().front();
-  lastSaveDir = QFileInfo(file).path();
-  if (hooks_.rememberSaveFolder) hooks_.rememberSaveFolder(lastSaveDir.toStdString());
+  RememberSaveFolder(QFileInfo(file).path());
   if (hooks_.saveDxf) hooks_.saveDxf(active->widget(), file);
 }
 
@@ -135,9 +134,10 @@ void TMainForm::KonfiguracjaClick() {
 
 void TMainForm::sbSwitchAppClick() {
   if (jogKeyHeld()) return;
-  const QString path = hooks_.appToSwitchPath ? hooks_.appToSwitchPath() : QString();
+  if (!konfig_) return;
+  const QString path = QString::fromStdString(konfig_->eAppToSwitchPath.Text());
   if (path.isEmpty() || !QFileInfo::exists(path)) return;
-  const QString parameters = hooks_.appToSwitchParameters ? hooks_.appToSwitchParameters() : QString();
+  const QString parameters = QString::fromStdString(konfig_->eAppToSwitchParameters.Text());
   // Started directly with its arguments, never through a shell.
   QProcess::startDetached(path, QProcess::splitCommand(parameters));
 }

@@ -29,6 +29,7 @@ class QToolButton;
 namespace tresmont {
 
 class KeyboardFilter;
+class TDlgkonfig;
 class TStatusBarPanels;
 
 class TMainForm : public QMainWindow {
@@ -67,13 +68,23 @@ class TMainForm : public QMainWindow {
 
   bool touchMode() const { return touchMode_; }
   int saveindex = 0;  // 1 once the save-as dialog was opened
-  int workMode() const { return hooks_.workMode ? hooks_.workMode() : 0; }
+  // The configuration store: work mode, remembered folders and filters, the
+  // second application. Without it the work mode is 0 and folders live only
+  // for this run.
+  void AttachKonfig(TDlgkonfig* konfig);
+  TDlgkonfig* konfig() const { return konfig_; }
+  int workMode() const;
+  // Remembered folders and the open dialog's filter index.
+  void RememberOpenFolder(const QString& folder);
+  void RememberSaveFolder(const QString& folder);
+  int openFilterIndex() const;
+  void setOpenFilterIndex(int index);
   QWidget* bigButtonBar() const { return pPrzyciskiDuze_; }
   QScrollArea* additionalFunctions() const { return ScrollBoxFunkcjeDodatkowe_; }
   TStatusBarPanels* statusPanels() const { return statusBar_; }
   // Heap bytes in use when the last file open began (memory information window).
   size_t memstart = 0;
-  // The remembered folders while no configuration store keeps them.
+  // The remembered folders (also kept in the store when attached).
   QString lastOpenDir;
   QString lastSaveDir;
 
@@ -128,6 +139,8 @@ class TMainForm : public QMainWindow {
   bool jogKeyHeld() const { return hooks_.jogKeyHeld && hooks_.jogKeyHeld(); }
 
   const ProgramContext& context_;
+  TDlgkonfig* konfig_ = nullptr;
+  int openFilterIndex_ = 1;
   MainFormHooks hooks_;
   QHash<QString, std::function<void()>> commands_;
   QHash<QString, QAction*> actions_;

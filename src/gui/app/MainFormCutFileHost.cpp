@@ -53,12 +53,12 @@ std::optional<ChosenFile> MainFormCutFileHost::AskForCutFile(const std::filesyst
     filters << QString::fromUtf8(f.caption.data(), f.caption.size()) + " (" +
                    QString::fromUtf8(f.patterns.data(), f.patterns.size()).replace(';', ' ') + ")";
   dialog.setNameFilters(filters);
-  if (openFilterIndex >= 1 && openFilterIndex <= filters.size())
-    dialog.selectNameFilter(filters[openFilterIndex - 1]);
+  const int remembered = form_.openFilterIndex();
+  if (remembered >= 1 && remembered <= filters.size()) dialog.selectNameFilter(filters[remembered - 1]);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  openFilterIndex = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
-  if (openFilterIndex < 1) openFilterIndex = 1;
-  return ChosenFile{dialog.selectedFiles().front().toStdString(), openFilterIndex};
+  const int chosen = std::max(1, int(filters.indexOf(dialog.selectedNameFilter())) + 1);
+  form_.setOpenFilterIndex(chosen);
+  return ChosenFile{dialog.selectedFiles().front().toStdString(), chosen};
 }
 
 QMdiSubWindow* MainFormCutFileHost::AddProjectWindow(QWidget* content, const QString& caption,
@@ -109,8 +109,7 @@ void MainFormCutFileHost::ShowError(const char* section, const char* key, const 
 }
 
 void MainFormCutFileHost::RememberOpenFolder(const std::filesystem::path& folder) {
-  form_.lastOpenDir = ToQ(folder);
-  if (form_.hooks().rememberOpenFolder) form_.hooks().rememberOpenFolder(folder);
+  form_.RememberOpenFolder(ToQ(folder));
 }
 
 void MainFormCutFileHost::TileProjectWindows(bool vertically) {

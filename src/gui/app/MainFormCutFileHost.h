@@ -35,8 +35,6 @@ class MainFormCutFileHost : public CutFileHost {
   std::string FrontLabel() const override;
   std::string BackLabel() const override;
 
-  int openFilterIndex = 1;  // the open dialog's filter, 1-based
-
  private:
   TMainForm& form_;
   QPointer<QMdiSubWindow> last_;

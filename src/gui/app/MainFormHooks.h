@@ -1,5 +1,7 @@
 #pragma once
 // What the main window asks of windows and services that later parts build.
+// (The work mode, the remembered folders and the second application come
+// from the configuration store, see TMainForm::AttachKonfig.)
 // Every hook may stay empty: the main window then does the documented
 // minimum (see each entry) and runs without that part.
 #include <QString>
@@ -15,9 +17,6 @@ class QWidget;
 namespace tresmont {
 
 struct MainFormHooks {
-  // Work mode: item index of the configuration's Mode (0 when empty).
-  std::function<int()> workMode;
-
   // Creates the project window for one file inside area, loads it (figures of
   // request.onlyColour, yellow always along) and says whether it holds
   // figures. Returns the window's widget, which the main window puts into a
@@ -54,14 +53,6 @@ struct MainFormHooks {
   std::function<void(QWidget* project, const QString& file)> saveHpgl;  // TMDIChild.ZapiszHpgl
   std::function<void(QWidget* project, const QString& file)> saveDxf;   // TMDIChild.ZapiszDXF
   std::function<QString(QWidget* project)> projectSourceFile;
-
-  // The open dialog's folder became the remembered one (the ".gcf" record).
-  std::function<void(const std::filesystem::path& folder)> rememberOpenFolder;
-  std::function<void(const std::filesystem::path& folder)> rememberSaveFolder;
-
-  // The second application the operator can switch to (configuration fields).
-  std::function<QString()> appToSwitchPath;
-  std::function<QString()> appToSwitchParameters;
 
   // Machine type name, for the manual's family.
   std::function<std::string()> machineTypeName;

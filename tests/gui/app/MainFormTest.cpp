@@ -12,6 +12,7 @@
 
 #include "../../core/app/TempFolder.h"
 #include "../GuiTest.h"
+#include "config/konfig.h"
 #include "gui/app/KeyboardFilter.h"
 #include "gui/app/Komunikat.h"
 #include "gui/app/MainForm.h"
@@ -44,6 +45,9 @@ class MainFormTest : public ::testing::Test {
  protected:
   void SetUp() override { testing::EnsureApplication(); }
   testing::TempFolder dir;
+  NoControllerFacts noController;
+  RecordedKonfigMessages konfigMessages;
+  TDlgkonfig konfig{dir.path() / "data", noController, konfigMessages};
 };
 
 TEST_F(MainFormTest, MenuAndButtonCaptionsComeFromTheLanguageFile) {
@@ -148,8 +152,7 @@ TEST_F(MainFormTest, SwitchDrivenButtons) {
 TEST_F(MainFormTest, EnablingFollowsProjectWindowsAndWorkMode) {
   auto ctx = Started(dir, {"US", "TouchScreen"});
   TMainForm form(ctx);
-  int mode = 0;
-  form.hooks().workMode = [&mode] { return mode; };
+  form.AttachKonfig(&konfig);
   const auto file = dir.write("jobs/part.plt", "IN;");
 
   auto enabled = [&form](const char* item) { return form.MenuAction(item)->isEnabled(); };
@@ -168,8 +171,9 @@ TEST_F(MainFormTest, EnablingFollowsProjectWindowsAndWorkMode) {
   EXPECT_TRUE(form.findChild<QToolButton*>("SpeedStart")->isEnabled());
   EXPECT_TRUE(form.findChild<QToolButton*>("sbDuplikujPlt")->isEnabled());
   EXPECT_EQ(form.lastOpenDir, QString::fromStdString(file.parent_path().string()));
+  EXPECT_EQ(konfig.LastPaths().OpenFolder(), file.parent_path());
 
-  mode = 1;  // rotary cutting
+  konfig.Mode.SetItemIndex(1);  // rotary cutting
   form.UpdateMenuItems();
   EXPECT_TRUE(enabled("Start1"));
   EXPECT_FALSE(enabled("miDuplikujPlt"));
@@ -184,7 +188,8 @@ TEST_F(MainFormTest, EnablingFollowsProjectWindowsAndWorkMode) {
 TEST_F(MainFormTest, SerialModeOpensTheFolderAndTheLowestNumberIsActive) {
   auto ctx = Started(dir, {"US"});
   TMainForm form(ctx);
-  form.hooks().workMode = [] { return 2; };
+  konfig.Mode.SetItemIndex(2);
+  form.AttachKonfig(&konfig);
   std::vector<int> created;
   form.hooks().createProjectWindow = [&created](const ProjectWindowRequest& r, bool& figures) {
     created.push_back(r.seriesNumber);
@@ -200,6 +205,34 @@ TEST_F(MainFormTest, SerialModeOpensTheFolderAndTheLowestNumberIsActive) {
   EXPECT_EQ(created, (std::vector<int>{10, 3}));
   ASSERT_NE(form.mdiArea()->activeSubWindow(), nullptr);
   EXPECT_EQ(form.mdiArea()->activeSubWindow()->property("numer_serii").toInt(), 3);
+}
+
+TEST_F(MainFormTest, FoldersTooLongForTheRecordAreKeptForThisRunOnly) {
+  auto ctx = Started(dir, {"US"});
+  TMainForm form(ctx);
+  konfig.LastPaths().SetOpenFolder("/jobs");
+  form.AttachKonfig(&konfig);
+  EXPECT_EQ(form.lastOpenDir, "/jobs");
+  const QString deep = "/" + QString(100, 'd');
+  form.RememberOpenFolder(deep);
+  EXPECT_EQ(form.lastOpenDir, deep);
+  EXPECT_EQ(konfig.LastPaths().OpenFolder(), "/jobs");
+  form.RememberSaveFolder("/out");
+  EXPECT_EQ(konfig.LastPaths().SaveAsFolder(), "/out");
+}
+
+TEST_F(MainFormTest, NewWorkModeFromTheConfigurationClosesTheProjectWindows) {
+  auto ctx = Started(dir, {"US"});
+  TMainForm form(ctx);
+  form.AttachKonfig(&konfig);
+  form.SetCommandHandler("Konfiguracja", [this] { konfig.Mode.SetItemIndex(3); });
+  form.OtworzPlikPLT({}, QString::fromStdString(dir.write("a.plt", "IN;").string()), false);
+  ASSERT_EQ(form.mdiArea()->subWindowList().size(), 1);
+  form.MenuAction("Konfiguracja")->trigger();
+  EXPECT_TRUE(form.mdiArea()->subWindowList().isEmpty());
+  form.OtworzPlikPLT({}, QString::fromStdString(dir.write("b.plt", "IN;").string()), false);
+  form.MenuAction("Konfiguracja")->trigger();  // mode stays 3
+  EXPECT_EQ(form.mdiArea()->subWindowList().size(), 1);
 }
 
 TEST_F(MainFormTest, StatusPanelsKeepTextColourAndShareTheWidth) {
