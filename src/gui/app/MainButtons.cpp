@@ -33,13 +33,32 @@ QString Wrap(const QString& text, int width) {
   return lines.join('\n');
 }
 
+// Breaks a caption at blanks so that no line is wider than width pixels in
+// font; a single word that is too wide stays whole.
+QString WrapToWidth(const QString& text, const QFont& font, int width) {
+  const QFontMetrics fm(font);
+  QStringList lines;
+  QString line;
+  for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) {
+    const QString longer = line.isEmpty() ? word : line + ' ' + word;
+    if (!line.isEmpty() && fm.horizontalAdvance(QString(longer).remove('&')) > width) {
+      lines << line;
+      line = word;
+    } else {
+      line = longer;
+    }
+  }
+  if (!line.isEmpty()) lines << line;
+  return lines.join('\n');
+}
+
 }  // namespace
 
 QToolButton* TMainForm::addBigButton(const char* name, const QString& caption, Glyph glyph,
                                      std::function<void()> onClick) {
   auto* b = new QToolButton(pPrzyciskiDuze_);
   b->setObjectName(name);
-  b->setText(caption);
+  b->setText(WrapToWidth(caption, pPrzyciskiDuze_->font(), kBigButton - 8));
   b->setIcon(GlyphIcon(glyph));
   b->setIconSize(QSize(40, 40));
   b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -55,15 +74,17 @@ QToolButton* TMainForm::addFunctionButton(const char* name, const QString& capti
   QWidget* content = ScrollBoxFunkcjeDodatkowe_->widget();
   auto* b = new QToolButton(content);
   b->setObjectName(name);
-  b->setText(caption);
+  // Captions that do not fit one line are wrapped like the long ones.
   b->setIcon(GlyphIcon(glyph));
   b->setIconSize(QSize(48, 48));
   b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   b->setFixedSize(kFunctionButton);
   b->setFocusPolicy(Qt::NoFocus);
   QFont f = b->font();
-  f.setPointSize(11);
+  f.setPointSize(10);
   b->setFont(f);
+  // Captions that do not fit one line are wrapped like the long ones.
+  b->setText(caption.contains('\n') ? caption : WrapToWidth(caption, f, kFunctionButton.width() - 12));
   // Each one hides the panel first, then does what its menu item does.
   connect(b, &QToolButton::clicked, this, [this, onClick = std::move(onClick)] {
     SpeedFunkcjeDodHide();
@@ -140,7 +161,9 @@ void TMainForm::buildAdditionalFunctions() {
   auto* content = new QWidget;
   content->setObjectName("pFunkcjeDodatkowe");
   content->setAutoFillBackground(true);
-  content->setBackgroundRole(QPalette::Window);
+  QPalette pal = content->palette();
+  pal.setColor(QPalette::Window, QColor(236, 242, 249));
+  content->setPalette(pal);
   auto* flow = new FlowLayout(content, 8);
   flow->setContentsMargins(12, 12, 12, 12);
   ScrollBoxFunkcjeDodatkowe_->setWidget(content);

@@ -88,7 +88,8 @@ TEST_F(MainFormTest, MenuAndButtonCaptionsComeFromTheLanguageFile) {
     for (const auto& b : buttons) {
       auto* w = form.findChild<QToolButton*>(b.name);
       ASSERT_NE(w, nullptr) << b.name;
-      EXPECT_EQ(w->text(), Text(ctx, b.key)) << language << " " << b.name;
+      // Long captions are broken into lines at blanks.
+      EXPECT_EQ(w->text().replace('\n', ' '), Text(ctx, b.key)) << language << " " << b.name;
     }
     EXPECT_EQ(form.findChild<QToolButton*>("sbCloseAll")->text(),
               Text(ctx, "Window1.Caption") + ": " + Text(ctx, "CloseAll.Caption"));
