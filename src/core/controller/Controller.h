@@ -126,12 +126,16 @@ class Controller {
 
   // ---- the machine ----
   bool StopMotion();
+  // Waits bounded by Settings' limits and cut short by the operator's stop
+  // (which also stops the motion); see WaitResult.
   WaitResult WaitIdle();
   WaitResult WaitWireDrive();
   bool IsBusy();
   bool SetSpeed(int64_t period);
   bool SetPower(uint8_t set, int64_t value);
-  void HeatToggle();
+  // Heating on or off; false when refused (not homed) or not sent.
+  bool HeatToggle();
+  // Heating off when it is on; false when the command was not sent.
   bool HeatOff();
   HeatRampResult HeatRamp(uint8_t set, int percent);
   bool SetUnits(int unit);

@@ -34,8 +34,7 @@ WaitResult Controller::WaitIdle() {
     while (PlotState.Bit(sb::kRun)) {
       if (pump_.TakeStopRequest()) {
         StopRequested = true;
-        StopMotion();
-        result = WaitResult::Stopped;
+        result = StopMotion() ? WaitResult::Stopped : WaitResult::Lost;
         break;
       }
       if (clock_.Now() >= deadline) {
@@ -117,17 +116,17 @@ bool Controller::HeatOff() {
   return sent;
 }
 
-void Controller::HeatToggle() {
-  if (PlotState.Bit(sb::kPower)) {
-    HeatOff();
-  } else if (Params.RampedHeating) {
-    HeatRamp(PlotState.sel_power, PlotState.power * 100 / 255);
-  } else if (!Params.KFamily || PlotState.Bit(sb::kByloBazowanie)) {
-    SendCommand(BuildHeat(true, PlotState.sel_power));
+bool Controller::HeatToggle() {
+  if (PlotState.Bit(sb::kPower)) return HeatOff();
+  if (Params.RampedHeating)
+    return HeatRamp(PlotState.sel_power, PlotState.power * 100 / 255) == HeatRampResult::Done;
+  if (!Params.KFamily || PlotState.Bit(sb::kByloBazowanie)) {
+    const bool sent = SendCommand(BuildHeat(true, PlotState.sel_power));
     clock_.Sleep(kHeatSwitchWait);
-  } else {
-    messages_.Error("Control", "wykonajBazowanie", "");
+    return sent;
   }
+  messages_.Error("Control", "wykonajBazowanie", "");
+  return false;
 }
 
 HeatRampResult Controller::HeatRamp(uint8_t set, int percent) {

@@ -20,6 +20,13 @@ int StreamLengthTable::Length(uint8_t firstByte) const {
   return lengths_[static_cast<std::size_t>(index)];
 }
 
+std::vector<uint8_t> StreamLengthTable::Padded(std::vector<uint8_t> command) const {
+  if (command.empty()) return command;
+  const auto length = static_cast<std::size_t>(Length(command.front()));
+  if (command.size() < length) command.resize(length, 0);
+  return command;
+}
+
 void StreamLengthTable::ApplyKFamily() {
   lengths_[Index('A')] = 15;
   lengths_[Index('S')] = 16;

@@ -3,6 +3,7 @@
 // first byte. The identification of the controller adjusts a few entries.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace tresmont {
 
@@ -15,6 +16,10 @@ class StreamLengthTable {
   int Length(uint8_t firstByte) const;
   // Entry of the character with code 64 + index (index 0..28).
   int& operator[](int index) { return lengths_.at(static_cast<std::size_t>(index)); }
+
+  // The command padded with zero bytes to its stream length (the K family's
+  // "s" commands become 16 bytes); longer or unknown commands stay as they are.
+  std::vector<uint8_t> Padded(std::vector<uint8_t> command) const;
 
   // The K family: "A" 15, "S" 16, "V" 6.
   void ApplyKFamily();

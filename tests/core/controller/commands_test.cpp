@@ -219,6 +219,12 @@ TEST(StreamLengths, TableAndIdentificationChanges) {
   EXPECT_EQ(t.Length('v'), 6);
   EXPECT_EQ(t.Length('t'), 6);
   EXPECT_EQ(t.Length('B'), 2);
+
+  EXPECT_EQ(t.Padded(BuildSetting(setting::kLayerStop, 0, true)),
+            (Bytes{'s', 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(t.Padded(BuildEndOfProgram()).size(), 16u);
+  EXPECT_EQ(t.Padded(Bytes{'p', 100}), (Bytes{'p', 100}));
+  EXPECT_TRUE(t.Padded({}).empty());
 }
 
 }  // namespace

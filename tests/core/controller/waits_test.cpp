@@ -36,6 +36,15 @@ TEST(WaitIdle, OperatorStopHaltsTheMotion) {
   EXPECT_EQ(r.port.reports[0][1], 'Y');
 }
 
+TEST(WaitIdle, StopThatCannotBeSentMeansTheControllerIsLost) {
+  ControllerRig r;
+  r.port.Answer(10, ControllerRig::Status(kRun));
+  r.port.writeErrors = {5};
+  r.pump.PressStop();
+  EXPECT_EQ(r.ctl.WaitIdle(), WaitResult::Lost);
+  EXPECT_TRUE(r.ctl.StopRequested);
+}
+
 TEST(WaitIdle, TimeLimitSwitchesTheHeatingOff) {
   ControllerRig r;
   r.ctl.Settings.motionWaitLimit = Clock::Ms(50);
@@ -98,11 +107,11 @@ TEST(Heating, ToggleFollowsStateFamilyAndHoming) {
   ControllerRig r;
   r.ctl.PlotState.sel_power = 2;
   r.ctl.PlotState.StateExtend = kHeat;
-  r.ctl.HeatToggle();
+  EXPECT_TRUE(r.ctl.HeatToggle());
   r.ctl.PlotState.StateExtend = 0;
-  r.ctl.HeatToggle();
+  EXPECT_TRUE(r.ctl.HeatToggle());
   r.ctl.Params.KFamily = true;
-  r.ctl.HeatToggle();  // K family, not homed: refused
+  EXPECT_FALSE(r.ctl.HeatToggle());  // K family, not homed: refused
   EXPECT_EQ(r.messages.errors, (std::vector<std::string>{"Control/wykonajBazowanie/"}));
   r.ctl.PlotState.StateExtend = 0x40000;
   r.ctl.HeatToggle();
