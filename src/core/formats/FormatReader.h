@@ -6,6 +6,7 @@
 #include <string>
 
 #include "formats/CharSource.h"
+#include "formats/ReaderMemory.h"
 #include "formats/ReaderSettings.h"
 #include "geometry/figury.h"
 
@@ -30,6 +31,7 @@ struct ReadError {
 struct ReaderContext {
   CharSource in;
   ReaderSettings settings;
+  ReaderMemory* memory = nullptr;  // never null while a file is read
   bool DadoRozDxfFormat = false;
   bool EndOfFile = false;
   bool EndOfFig = false;
@@ -56,5 +58,8 @@ class FormatReader {
 };
 
 std::unique_ptr<FormatReader> MakeHpglReader();
+std::unique_ptr<FormatReader> MakeDxfReader();
+std::unique_ptr<FormatReader> MakeEpsReader();
+std::unique_ptr<FormatReader> MakeGcodeReader();
 
 }  // namespace tresmont

@@ -11,6 +11,12 @@ std::unique_ptr<FormatReader> MakeReader(int type) {
   switch (type) {
     case kFileHpgl:
       return MakeHpglReader();
+    case kFileDxf:
+      return MakeDxfReader();
+    case kFileEps:
+      return MakeEpsReader();
+    case kFileGcode:
+      return MakeGcodeReader();
     default:
       return nullptr;
   }
@@ -45,6 +51,10 @@ Thpgl::Thpgl(const ReaderSettings& settings) {
   ctx_.settings = settings;
 }
 
+Thpgl::Thpgl(const ReaderSettings& settings, ReaderMemory& memory) : memory_(&memory) {
+  ctx_.settings = settings;
+}
+
 Thpgl::~Thpgl() = default;
 
 int Thpgl::open(const std::filesystem::path& name, int ImportFileType) {
@@ -65,6 +75,7 @@ int Thpgl::openBytes(std::string bytes, int ImportFileType) {
 
 int Thpgl::Start(int ImportFileType) {
   ctx_.DadoRozDxfFormat = DadoRozDxfFormat;
+  ctx_.memory = memory_ ? memory_ : &ownMemory_;
   ctx_.EndOfFile = false;
   ctx_.EndOfFig = false;
   ctx_.error = ReadError{};

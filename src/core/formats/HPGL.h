@@ -39,6 +39,8 @@ class Thpgl {
  public:
   Thpgl();
   explicit Thpgl(const ReaderSettings& settings);
+  // memory: the program's record of what readers keep between files.
+  Thpgl(const ReaderSettings& settings, ReaderMemory& memory);
   ~Thpgl();
   Thpgl(const Thpgl&) = delete;
   Thpgl& operator=(const Thpgl&) = delete;
@@ -66,6 +68,8 @@ class Thpgl {
   int Start(int ImportFileType);
 
   ReaderContext ctx_;
+  ReaderMemory* memory_ = nullptr;  // the program's record, when given
+  ReaderMemory ownMemory_;          // otherwise this reader's own
   std::unique_ptr<FormatReader> format_;
   std::vector<TPoint> scratch_;
   int fileType_ = 0;

@@ -22,6 +22,12 @@ struct ReaderSettings {
   double WorkPowerMax = 5000.0;
   // G-code arcs: centres absolute (true) or relative to the current position.
   bool AbsoluteArcCentres = false;
+  // DXF: the "spline" command-line switch; splines are then always
+  // evaluated as B-splines, never as chains of cubic Bezier pieces.
+  bool SplineSwitch = false;
+  // EPS: chord length whose half is the tolerance Bezier samples are
+  // reduced with, millimetres.
+  double EpsChordLength = 0.2;
 };
 
 class TDlgkonfig;
