@@ -12,6 +12,7 @@
 #include "app/Numbers.h"
 #include "app/Text.h"
 #include "formats/DxfCurves.h"
+#include "formats/DxfFormat.h"
 #include "formats/FormatReader.h"
 #include "formats/LineReader.h"
 #include "geometry/Units.h"
@@ -30,6 +31,7 @@ class DxfReader final : public FormatReader {
  public:
   int Open(ReaderContext& ctx) override;
   void ReadFigure(ReaderContext& ctx, tfigura& fig) override;
+  const DxfEntityCounts& Counts() const { return counts_; }
 
  private:
   // Line input. Next reads one line; false at the end of the file, which
@@ -62,7 +64,7 @@ class DxfReader final : public FormatReader {
   void ReadArc();
   void ReadEllipse();
   void ReadSpline();
-  void ReadPolyline(const std::string& name);
+  void ReadPolyline(std::string name);
   void ReadCurveFitVertices(bool lw, bool closed);
   void ReadVertices(bool lw, bool closed);
   void ReadLtScale();
@@ -83,6 +85,7 @@ class DxfReader final : public FormatReader {
   tfigura* fig_ = nullptr;
   std::unique_ptr<LineReader> lines_;
   std::string line_;
+  DxfEntityCounts counts_;
   bool prevZero_ = false;  // the previous line was a group code 0
   int code_ = kNoCode;     // group code of the current line when it is a code line
   bool parity_ = true;     // true after a value line
@@ -419,7 +422,7 @@ bool DxfReader::TakeXY(bool lw, trealpoint& v) {
   return Next() && Real(v.y);
 }
 
-void DxfReader::ReadPolyline(const std::string& name) {
+void DxfReader::ReadPolyline(std::string name) {
   const bool lw = name == "LWPOLYLINE";
   if (lw) {
     if (!Next()) return;
@@ -625,18 +628,27 @@ void DxfReader::ReadFigure(ReaderContext& ctx, tfigura& fig) {
     // An entity starts after a group code 0, never inside another's values
     // (a text or a layer may well be called LINE).
     if (!prevZero_) continue;
-    if (line_ == "LINE")
+    size_t* count = nullptr;
+    if (line_ == "LINE") {
       ReadLineEntity();
-    else if (line_ == "CIRCLE")
+      count = &counts_.LINE;
+    } else if (line_ == "CIRCLE") {
       ReadCircle();
-    else if (line_ == "ARC")
+      count = &counts_.CIRCLE;
+    } else if (line_ == "ARC") {
       ReadArc();
-    else if (line_ == "ELLIPSE")
+      count = &counts_.ARC;
+    } else if (line_ == "ELLIPSE") {
       ReadEllipse();
-    else if (line_ == "SPLINE")
+      count = &counts_.ELLIPSE;
+    } else if (line_ == "SPLINE") {
       ReadSpline();
-    else if (line_ == "POLYLINE" || line_ == "LWPOLYLINE")
+      count = &counts_.SPLINE;
+    } else if (line_ == "POLYLINE" || line_ == "LWPOLYLINE") {
+      count = line_ == "POLYLINE" ? &counts_.POLYLINE : &counts_.LWPOLYLINE;
       ReadPolyline(line_);
+    }
+    if (count && ctx.EndOfFig) ++*count;
   }
 }
 
@@ -644,6 +656,22 @@ void DxfReader::ReadFigure(ReaderContext& ctx, tfigura& fig) {
 
 std::unique_ptr<FormatReader> MakeDxfReader() {
   return std::make_unique<DxfReader>();
+}
+
+DxfEntityCounts CountDxfEntities(std::string bytes, const ReaderSettings& settings, ReadError* error) {
+  ReaderContext ctx;
+  ReaderMemory memory;
+  ctx.settings = settings;
+  ctx.memory = &memory;
+  ctx.in.OpenBytes(std::move(bytes));
+  DxfReader reader;
+  reader.Open(ctx);
+  while (!ctx.EndOfFile) {
+    tfigura fig;
+    reader.ReadFigure(ctx, fig);
+  }
+  if (error) *error = ctx.error;
+  return reader.Counts();
 }
 
 }  // namespace tresmont

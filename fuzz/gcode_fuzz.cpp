@@ -1,0 +1,12 @@
+// Any bytes through the G-code cut-file reader, with arc centres relative
+// and absolute.
+#include "ReaderFuzzCheck.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace tresmont;
+  fuzz::ReadAndCheck(data, size, kFileGcode, ReaderSettings{});
+  ReaderSettings absolute;
+  absolute.AbsolutArcPos = true;
+  fuzz::ReadAndCheck(data, size, kFileGcode, absolute);
+  return 0;
+}
