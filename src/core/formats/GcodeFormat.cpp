@@ -205,8 +205,9 @@ void GcodeReader::ReadFigure(ReaderContext& ctx, tfigura& fig) {
     }
     if (ctx.error) return;
     Word('S', v);
-    if (Word('X', v)) target_.x = v * unit, seen_ = true;
-    if (Word('Y', v)) target_.y = v * unit, seen_ = true;
+    bool positionGiven = false;
+    if (Word('X', v)) target_.x = v * unit, seen_ = positionGiven = true;
+    if (Word('Y', v)) target_.y = v * unit, seen_ = positionGiven = true;
     bool centreGiven = false;
     if (Word('I', v)) {
       centre_.x = ctx.settings.AbsoluteArcCentres ? v * unit : v * unit + pos_.x;
@@ -229,7 +230,9 @@ void GcodeReader::ReadFigure(ReaderContext& ctx, tfigura& fig) {
     }
     if (mode_ == kRapid || mode_ == kLine) {
       if (!Append(fig, target_)) return;
-    } else if (mode_ == kClockwise || mode_ == kCounterClockwise) {
+    } else if ((mode_ == kClockwise || mode_ == kCounterClockwise) &&
+               (positionGiven || centreGiven || radiusGiven)) {
+      // A line that names no position (M5, F200) is no move, not another full circle.
       if (radiusGiven && !centreGiven) CentreFromRadius(r * unit, mode_ == kClockwise);
       if (!Arc(fig, mode_ == kClockwise)) return;
     }
