@@ -6,7 +6,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tresmont;
   fuzz::ReadAndCheck(data, size, kFileGcode, ReaderSettings{});
   ReaderSettings absolute;
-  absolute.AbsolutArcPos = true;
+  absolute.AbsoluteArcCentres = true;
   fuzz::ReadAndCheck(data, size, kFileGcode, absolute);
   return 0;
 }

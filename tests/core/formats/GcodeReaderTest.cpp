@@ -16,7 +16,7 @@ using Points = std::vector<TPoint>;
 
 ReadResult Read(const std::string& text, ReaderMemory* memory = nullptr, bool absoluteArcs = false) {
   ReaderSettings s;
-  s.AbsolutArcPos = absoluteArcs;
+  s.AbsoluteArcCentres = absoluteArcs;
   return ReadAll(text, kFileGcode, s, memory);
 }
 
