@@ -12,7 +12,6 @@ ProjectSettings ProjectSettingsFrom(const TDlgkonfig& konfig) {
   s.reader.PauseInCorner = konfig.CornerPause();
   s.reader.WorkPower = konfig.WorkPower();
   s.reader.CuttingSpeed = konfig.CuttingSpeed();
-  s.reader.AbsolutArcPos = konfig.chkAbsolutArcPos.Checked();
   s.WorkMode = konfig.WorkMode();
   s.CatDir = konfig.CatDir.ItemIndex();
   s.StolikSwitch = konfig.StolikSwitch.ItemIndex();
