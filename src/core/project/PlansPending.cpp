@@ -6,7 +6,6 @@
 
 namespace tresmont {
 
-void TMDIChild::ciecie() {}
 void TMDIChild::ciecie_obrotowe() {}
 void TMDIChild::toczenie() {}
 

@@ -44,6 +44,7 @@
 namespace tresmont {
 
 class TDlgkonfig;
+class EventPump;
 
 enum class LoadOutcome {
   Loaded,       // figures are listed; the window stays open
@@ -149,6 +150,10 @@ class TMDIChild {
   double katObrotuSeryjnego = 0;
   std::string plikZrodlowy;
   bool DadoRozDxfFormat = false;
+  // Key presses and left clicks that stop a long plan (none: it runs out).
+  EventPump* pump = nullptr;
+  // Figures the last cut plan found no admissible join for.
+  int32_t niepolaczone = 0;
 
   // The window's status bar (simple text).
   std::string StatusBarText;

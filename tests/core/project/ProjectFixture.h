@@ -40,13 +40,20 @@ class ProjectFixture : public ::testing::Test {
     return p;
   }
 
-  // A fresh project loaded from text with the given settings.
+  // A fresh project loaded from text with the given settings. Unless plan_
+  // is set, the work mode is one that builds no plan, so that the figures
+  // are seen as they were read.
   std::unique_ptr<TMDIChild> LoadText(const std::string& hpgl, const ProjectSettings& s = {},
                                       uint8_t colour = 255) {
     auto prj = std::make_unique<TMDIChild>(*konfig_, host_);
     prj->ImportFileType = kFileHpgl;
-    outcome_ = prj->Load(Write("drawing.plt", hpgl), colour, s);
+    outcome_ = prj->Load(Write("drawing.plt", hpgl), colour, plan_ ? s : Unplanned(s));
     return prj;
+  }
+
+  static ProjectSettings Unplanned(ProjectSettings s = {}) {
+    s.WorkMode = -1;
+    return s;
   }
 
   static std::vector<Points> PointLists(const TMDIChild& prj) {
@@ -61,6 +68,7 @@ class ProjectFixture : public ::testing::Test {
   std::unique_ptr<TDlgkonfig> konfig_;
   RecordedProjectHost host_;
   LoadOutcome outcome_ = LoadOutcome::Empty;
+  bool plan_ = false;
 };
 
 }  // namespace tresmont::test

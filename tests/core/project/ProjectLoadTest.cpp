@@ -148,7 +148,7 @@ TEST_F(ProjectLoadTest, ZapiszHpglReadsBackAsTheSameFigures) {
 
   RecordedProjectHost host2;
   TMDIChild back(*konfig_, host2);
-  ASSERT_EQ(back.Load(out, 255, {}), LoadOutcome::Loaded);
+  ASSERT_EQ(back.Load(out, 255, Unplanned()), LoadOutcome::Loaded);
   std::vector<Points> expected = PointLists(*prj);
   expected.pop_back();
   EXPECT_EQ(PointLists(back), expected);
