@@ -216,3 +216,35 @@ TEST_F(CutPlanTest, UnjoinableFiguresStopThePlanAndAreCounted) {
 
 }  // namespace
 }  // namespace tresmont::test
+
+namespace tresmont::test {
+namespace {
+
+// A pentagram hides each of its tips from its centre behind another edge,
+// so no join from the centre clears it: the stepping back gives up after
+// every pair and takes the pair with the fewest crossings.
+TEST_F(CutPlanTest, JoinWithoutAClearPairTakesTheFewestCrossings) {
+  Points star;
+  for (int i = 0; i <= 5; ++i) {
+    const double a = std::numbers::pi / 2 + 2 * std::numbers::pi * ((2 * i) % 5) / 5;
+    star.push_back(
+        {int32_t(std::lround(5000 + 4000 * std::cos(a))), int32_t(std::lround(5000 + 4000 * std::sin(a)))});
+  }
+  auto prj = LoadText(Poly(star) + Poly({{4990, 5000}, {5010, 5000}}));
+  ASSERT_EQ(prj->Fig(0).typ, 1);
+  const tfigura& dot = prj->Fig(1);
+  ASSERT_GE(dot.z, 0);
+  const tfigura& join = prj->Fig(dot.z);
+  ASSERT_TRUE(IsJoin(join));
+  int fewest = INT32_MAX;
+  for (int v = 0; v < 5; ++v)
+    fewest = std::min(
+        fewest, EdgeCrossings(prj->Fig(0), v, dot.p[size_t(dot.entry)], prj->Fig(0).p[size_t(v)], false));
+  ASSERT_EQ(join.z, 0);
+  EXPECT_GT(fewest, 0);
+  EXPECT_EQ(EdgeCrossings(prj->Fig(0), join.from, join.p[1], join.p[0], false), fewest);
+  ExpectTree(*prj);
+}
+
+}  // namespace
+}  // namespace tresmont::test
