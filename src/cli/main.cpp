@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
   tresmont::cli::AddConfigCommand(app, context);
   tresmont::cli::AddUsbCommand(app, context);
   tresmont::cli::AddDecodeCommand(app, context);
+  tresmont::cli::AddPlanCommand(app, context);
 
   CLI11_PARSE(app, argc, argv);
   if (app.get_subcommands().empty()) std::cout << app.help();

@@ -13,5 +13,6 @@ void AddFiguresCommand(CLI::App& app, Context& context);
 void AddConfigCommand(CLI::App& app, Context& context);
 void AddUsbCommand(CLI::App& app, Context& context);
 void AddDecodeCommand(CLI::App& app, Context& context);
+void AddPlanCommand(CLI::App& app, Context& context);
 
 }  // namespace tresmont::cli

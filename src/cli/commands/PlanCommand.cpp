@@ -1,0 +1,86 @@
+// tresmont-cli plan FILE: loads a cut file as a project and prints its cut
+// plan (start figure, every figure's parent, from and entry vertices, the
+// joins added and the total cut length).
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "commands/Commands.h"
+#include "config/ConfigControllerFacts.h"
+#include "config/KonfigMessages.h"
+#include "config/konfig.h"
+#include "formats/HPGL.h"
+#include "project/CutPlanListing.h"
+#include "project/okno_plt.h"
+
+namespace tresmont::cli {
+namespace {
+
+struct PlanOptions {
+  std::string file;
+  int type = 0;
+  std::string config;
+  bool frame = false;
+};
+
+int RunPlan(const PlanOptions& o) {
+  NoControllerFacts facts;
+  RecordedKonfigMessages messages;
+  const auto dir = o.config.empty() ? std::filesystem::temp_directory_path()
+                                    : std::filesystem::path(o.config).parent_path();
+  TDlgkonfig konfig(dir, facts, messages);
+  konfig.SetStraightWirePowerLimits(WorkPowerLimits{});
+  if (!o.config.empty()) {
+    std::ifstream in(o.config, std::ios::binary);
+    if (!in) {
+      std::cerr << "error: cannot open " << o.config << "\n";
+      return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    konfig.ApplyKonfigText(text.str());
+    konfig.RefreshDerived();
+  }
+  if (o.frame) konfig.AddFrame.SetChecked(true);
+  konfig.Deactivate();
+
+  RecordedProjectHost host;
+  TMDIChild prj(konfig, host);
+  prj.ImportFileType = o.type != 0 ? o.type : FileTypeFromExtension(o.file);
+  if (prj.ImportFileType == 0) prj.ImportFileType = kFileHpgl;
+  ProjectSettings s = ProjectSettingsFrom(konfig);
+  s.WorkMode = 0;  // the cut plan, whatever the configuration's mode
+  switch (prj.Load(o.file, 255, s)) {
+    case LoadOutcome::ReaderError:
+      std::cerr << "error: cannot read " << o.file << "\n";
+      return 2;
+    case LoadOutcome::Empty:
+      std::cerr << "error: no figures in " << o.file << "\n";
+      return 1;
+    case LoadOutcome::Loaded:
+      break;
+  }
+  std::cout << CutPlanListing(prj);
+  return prj.niepolaczone > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+void AddPlanCommand(CLI::App& app, Context& context) {
+  auto* cmd = app.add_subcommand("plan",
+                                 "Load a cut file and print its cut plan: start figure, per figure "
+                                 "its parent z, from and entry vertices, the joins added and the "
+                                 "total cut length in mm. Exit code 1 when figures stay unjoined");
+  auto o = std::make_shared<PlanOptions>();
+  cmd->add_option("FILE", o->file, "cut file")->required();
+  cmd->add_option("--type", o->type, "file type: 1 HPGL, 2 DXF, 3 AI/EPS, 4 G-code (default: by extension)")
+      ->check(CLI::Range(0, 4));
+  cmd->add_option("--config", o->config, "machine configuration file (Tresmont.tcf)");
+  cmd->add_flag("--frame", o->frame, "add a frame around the drawing (AddFrame)");
+  cmd->callback([&context, o] { context.exitCode = RunPlan(*o); });
+}
+
+}  // namespace tresmont::cli
