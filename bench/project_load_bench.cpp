@@ -60,11 +60,14 @@ void BM_LoadChains(benchmark::State& state) {
   RecordedKonfigMessages messages;
   TDlgkonfig konfig(std::filesystem::temp_directory_path(), facts, messages);
   int figures = 0;
+  // The load alone: a work mode that builds no plan (the cut plan has its own benchmark).
+  ProjectSettings settings;
+  settings.WorkMode = -1;
   for (auto _ : state) {
     RecordedProjectHost host;
     TMDIChild prj(konfig, host);
     prj.ImportFileType = kFileHpgl;
-    if (prj.Load(file, 255, ProjectSettings{}) != LoadOutcome::Loaded) state.SkipWithError("not loaded");
+    if (prj.Load(file, 255, settings) != LoadOutcome::Loaded) state.SkipWithError("not loaded");
     figures = prj.FigCount();
   }
   state.counters["figures"] = figures;
