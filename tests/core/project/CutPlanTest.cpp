@@ -248,3 +248,24 @@ TEST_F(CutPlanTest, JoinWithoutAClearPairTakesTheFewestCrossings) {
 
 }  // namespace
 }  // namespace tresmont::test
+
+namespace tresmont::test {
+namespace {
+
+// Real drawings: every figure ends up in one tree rooted at the start figure.
+TEST_F(CutPlanTest, CorpusDrawingsFormOneTree) {
+  const std::filesystem::path dir = std::filesystem::path(TRESMONT_CORPUS_DIR) / "hpgl";
+  if (!std::filesystem::exists(dir)) GTEST_SKIP() << "corpus folder absent: " << dir;
+  for (const char* name : {"GL-C-O.plt", "autocad_hpgl2_pe_test-Model.plt", "demo_space_separated.hpgl"}) {
+    if (!std::filesystem::exists(dir / name)) continue;
+    auto prj = std::make_unique<TMDIChild>(*konfig_, host_);
+    prj->ImportFileType = kFileHpgl;
+    ASSERT_EQ(prj->Load(dir / name, 255, ProjectSettings{}), LoadOutcome::Loaded) << name;
+    SCOPED_TRACE(name);
+    EXPECT_EQ(prj->niepolaczone, 0);
+    ExpectTree(*prj);
+  }
+}
+
+}  // namespace
+}  // namespace tresmont::test
