@@ -34,8 +34,8 @@ int64_t LinearN(int32_t multiplier, int64_t dX, int64_t dY, int64_t dR, bool has
   return n * multiplier;
 }
 
-Bytes EncodeLinear(char letter, int64_t n, int64_t dX, int64_t dY, int64_t dR, uint16_t p,
-                   const FirmwareVersion& fw) {
+void EncodeLinearInto(char letter, int64_t n, int64_t dX, int64_t dY, int64_t dR, uint16_t p,
+                      const FirmwareVersion& fw, uint8_t* b) {
   uint32_t flags = (dX <= 0 ? 1u : 0u) | (dY <= 0 ? 2u : 0u) | (dR <= 0 ? 4u : 0u);
   uint32_t rField = static_cast<uint32_t>(std::llabs(dR)) & 0xFFFFF;
   uint8_t last = 0;
@@ -52,12 +52,24 @@ Bytes EncodeLinear(char letter, int64_t n, int64_t dX, int64_t dY, int64_t dR, u
     rField |= ((packed >> 8) & 0xF) << 20;
     if (fw.major >= 7) flags |= ((packed >> 12) & 0xF) << 4;
   }
-  Bytes b{static_cast<uint8_t>(letter), static_cast<uint8_t>(flags)};
-  AppendLittleEndian(b, n, 3);
-  AppendLittleEndian(b, std::llabs(dX), 3);
-  AppendLittleEndian(b, std::llabs(dY), 3);
-  AppendLittleEndian(b, rField, 3);
-  b.push_back(last);
+  auto put24 = [](uint8_t* at, uint64_t v) {
+    at[0] = static_cast<uint8_t>(v);
+    at[1] = static_cast<uint8_t>(v >> 8);
+    at[2] = static_cast<uint8_t>(v >> 16);
+  };
+  b[0] = static_cast<uint8_t>(letter);
+  b[1] = static_cast<uint8_t>(flags);
+  put24(b + 2, static_cast<uint64_t>(n));
+  put24(b + 5, static_cast<uint64_t>(std::llabs(dX)));
+  put24(b + 8, static_cast<uint64_t>(std::llabs(dY)));
+  put24(b + 11, rField);
+  b[14] = last;
+}
+
+Bytes EncodeLinear(char letter, int64_t n, int64_t dX, int64_t dY, int64_t dR, uint16_t p,
+                   const FirmwareVersion& fw) {
+  Bytes b(kMoveBytes);
+  EncodeLinearInto(letter, n, dX, dY, dR, p, fw, b.data());
   return b;
 }
 
@@ -126,6 +138,17 @@ MoveCommand BuildMove(char letter, int32_t multiplier, int64_t dX, int64_t dY, i
       return move;
     }
   }
+}
+
+int64_t EncodeMoveInto(char letter, int32_t multiplier, int64_t dX, int64_t dY, int64_t dR, uint16_t p,
+                       const MoveFormat& format, std::array<uint8_t, kMoveBytes>& out) {
+  const int64_t n = LinearN(multiplier, dX, dY, dR, format.hasTurntable);
+  if (n <= 0) return 0;
+  if (n > kMove24BitMax || std::llabs(dX) > kMove24BitMax || std::llabs(dY) > kMove24BitMax ||
+      std::llabs(dR) > kMoveTurntableMax)
+    return -1;
+  EncodeLinearInto(letter, n, dX, dY, dR, p, format.firmware, out.data());
+  return n;
 }
 
 MoveCommand BuildCompositeMove(char letter, int32_t multiplier, const CompositeDistances& d) {

@@ -1,6 +1,7 @@
 #pragma once
 // The two move commands: the linear move "A" of up to three axes (15 bytes)
 // and the composite move of six-byte records, one per moving axis.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -34,6 +35,13 @@ struct MoveFormat {
 // power-or-speed parameter.
 MoveCommand BuildMove(char letter, int32_t multiplier, int64_t dX, int64_t dY, int64_t dR, uint16_t p,
                       const MoveFormat& format);
+
+// The common case of BuildMove without allocating: a move that fits one
+// command is encoded into out. Returns N; 0 for an empty move (nothing to
+// send) and -1 for a move that BuildMove must split.
+inline constexpr int kMoveBytes = 15;
+int64_t EncodeMoveInto(char letter, int32_t multiplier, int64_t dX, int64_t dY, int64_t dR, uint16_t p,
+                       const MoveFormat& format, std::array<uint8_t, kMoveBytes>& out);
 
 // Distance slots of the composite move, in record order.
 struct CompositeDistances {

@@ -15,7 +15,10 @@ constexpr std::size_t kPaddedSetting = 16;  // "s" in a K-model stream
 }  // namespace
 
 ThpglWriter::ThpglWriter(WriterMachine machine, WriterSettings settings, ImmediateSender sendImmediate)
-    : machine_(std::move(machine)), settings_(settings), send_(std::move(sendImmediate)) {}
+    : machine_(std::move(machine)),
+      settings_(settings),
+      send_(std::move(sendImmediate)),
+      turntableOnW_(machine_.hasTurntable && IsQq45Family(machine_.model)) {}
 
 PlannerParams ThpglWriter::Planner() const {
   return PlannerParamsFor(machine_.params, machine_.model);
@@ -132,59 +135,69 @@ int32_t ThpglWriter::Scaled(int32_t p) const {
   return Round(settings_.skala * p / 100.0);
 }
 
+ThpglWriter::Steps ThpglWriter::StepsTo(double xf, double xb, double yf, double yb, double s, double w,
+                                        double z, double g) const {
+  const MachineParams& mp = machine_.params;
+  Steps d;
+  d.xf = Round64(mp.ScaleX * xf * 100) - absol[XF];
+  d.xb = Round64(mp.ScaleX * xb * 100) - absol[XB];
+  d.yf = Round64(mp.ScaleY * yf * 100) - absol[YF];
+  d.yb = Round64(mp.ScaleY * yb * 100) - absol[YB];
+  d.z = Round64(mp.ScaleZ * z * 100) - absol[Z];
+  if (turntableOnW_) {
+    d.w = s != 0 ? Round64(s * mp.StepsPerRevS) : Round64(w * mp.StepsPerRevW);
+  } else {
+    d.s = Round64(s * mp.StepsPerRevS);
+    d.w = Round64(w * mp.StepsPerRevW);
+  }
+  d.g = Round64(g * mp.StepsPerRevG);
+  return d;
+}
+
+void ThpglWriter::Advance(const Steps& d) {
+  auto add = [](int32_t& field, int64_t delta) { field = static_cast<int32_t>(field + delta); };
+  add(absol[XF], d.xf);
+  add(absol[XB], d.xb);
+  add(absol[YF], d.yf);
+  add(absol[YB], d.yb);
+  add(absol[Z], d.z);
+  add(absol[S], turntableOnW_ ? d.w : d.s);
+  add(absol[W], d.w);
+  add(absol[G], d.g);
+}
+
+void ThpglWriter::Record(const Steps& d, uint16_t ograniczenie) {
+  TKomenda k;
+  k.rodzaj = komenda::kMove;
+  k.dx = static_cast<int32_t>(d.xf);
+  k.dy = static_cast<int32_t>(d.yf);
+  k.ograniczenie = ograniczenie;
+  ListaKomend.push_back(k);
+}
+
 MoveCommand ThpglWriter::gotoxyz(double xf, double xb, double yf, double yb, double s, double w, double z,
                                  double g, uint16_t ograniczenie) {
   const MachineParams& mp = machine_.params;
-  const int64_t dXF = Round64(mp.ScaleX * xf * 100) - absol[XF];
-  const int64_t dXB = Round64(mp.ScaleX * xb * 100) - absol[XB];
-  const int64_t dYF = Round64(mp.ScaleY * yf * 100) - absol[YF];
-  const int64_t dYB = Round64(mp.ScaleY * yb * 100) - absol[YB];
-  const int64_t dZ = Round64(mp.ScaleZ * z * 100) - absol[Z];
-  int64_t dS = 0, dW = 0;
-  const bool turntableOnW = machine_.hasTurntable && IsQq45Family(machine_.model);
-  if (turntableOnW) {
-    dW = s != 0 ? Round64(s * mp.StepsPerRevS) : Round64(w * mp.StepsPerRevW);
-  } else {
-    dS = Round64(s * mp.StepsPerRevS);
-    dW = Round64(w * mp.StepsPerRevW);
-  }
-  const int64_t dG = Round64(g * mp.StepsPerRevG);
-
+  const Steps d = StepsTo(xf, xb, yf, yb, s, w, z, g);
   MoveCommand move;
   if (KFamily()) {
-    move = BuildMove('a', mp.StepMultiplier, dXF, dYF, dZ, ograniczenie,
+    move = BuildMove('a', mp.StepMultiplier, d.xf, d.yf, d.z, ograniczenie,
                      MoveFormat{machine_.hasTurntable, mp.Firmware});
-    if (SaveToList && move.n > 0) {
-      TKomenda k;
-      k.rodzaj = komenda::kMove;
-      k.dx = static_cast<int32_t>(dXF);
-      k.dy = static_cast<int32_t>(dYF);
-      k.ograniczenie = ograniczenie;
-      ListaKomend.push_back(k);
-    }
+    if (SaveToList && move.n > 0) Record(d, ograniczenie);
   } else {
-    CompositeDistances d;
-    d.xFront = dXF;
-    d.xBack = dXB;
-    d.yFront = dYF;
-    d.yBack = dYB;
-    d.turntable = dS;
-    d.w = dW;
-    d.slot7 = dZ;
-    d.slot8 = dG;
-    move = BuildCompositeMove('a', mp.StepMultiplier, d);
+    CompositeDistances c;
+    c.xFront = d.xf;
+    c.xBack = d.xb;
+    c.yFront = d.yf;
+    c.yBack = d.yb;
+    c.turntable = d.s;
+    c.w = d.w;
+    c.slot7 = d.z;
+    c.slot8 = d.g;
+    move = BuildCompositeMove('a', mp.StepMultiplier, c);
   }
   if (move.n <= 0) return MoveCommand{};
-
-  auto add = [](int32_t& field, int64_t delta) { field = static_cast<int32_t>(field + delta); };
-  add(absol[XF], dXF);
-  add(absol[XB], dXB);
-  add(absol[YF], dYF);
-  add(absol[YB], dYB);
-  add(absol[Z], dZ);
-  add(absol[S], turntableOnW ? dW : dS);
-  add(absol[W], dW);
-  add(absol[G], dG);
+  Advance(d);
   return move;
 }
 
@@ -200,8 +213,17 @@ void ThpglWriter::lineto(int32_t px, int32_t py, bool armFront, bool armBack, ui
   const double y = JednostkiNaMm(Scaled(py));
   MoveCommand move;
   if (KFamily()) {
-    move = gotoxyz(x, 0, y, 0, 0, 0, 0, 0, ograniczenie);
-    if (!SaveToList) WriteMove(move);  // in list mode the recorded entry stands for it
+    if (!SaveToList) {
+      WriteMove(gotoxyz(x, 0, y, 0, 0, 0, 0, 0, ograniczenie));
+      return;
+    }
+    // List mode: the recorded entry stands for the move, which is built
+    // only when the list is written.
+    const Steps d = StepsTo(x, 0, y, 0, 0, 0, 0, 0);
+    if ((d.xf != 0 || d.yf != 0 || d.z != 0) && machine_.params.StepMultiplier > 0) {
+      Record(d, ograniczenie);
+      Advance(d);
+    }
     return;
   }
   if (armFront && armBack) {
@@ -349,9 +371,14 @@ void ThpglWriter::WriteEntry(const TKomenda& k) {
       ustawPowerek(static_cast<uint8_t>(k.zestawMocy), k.moc);
       break;
     case komenda::kMove: {
-      const MoveCommand move = BuildMove('a', mp.StepMultiplier, k.dx, k.dy, 0,
-                                         static_cast<uint16_t>(std::clamp(k.ograniczenie, 0, 0xFFFF)),
-                                         MoveFormat{machine_.hasTurntable, mp.Firmware});
+      const auto limit = static_cast<uint16_t>(std::clamp(k.ograniczenie, 0, 0xFFFF));
+      const MoveFormat format{machine_.hasTurntable, mp.Firmware};
+      // The common move is encoded in place; only a move too long for one
+      // command goes through the splitting builder.
+      std::array<uint8_t, kMoveBytes> single;
+      MoveCommand move;
+      move.n = EncodeMoveInto('a', mp.StepMultiplier, k.dx, k.dy, 0, limit, format, single);
+      if (move.n < 0) move = BuildMove('a', mp.StepMultiplier, k.dx, k.dy, 0, limit, format);
       const bool fw = mp.Firmware.major * 100 + mp.Firmware.minor > 715;
       if (fw && settings_.cbSzybkoscNaProstych) {
         const double longLine = settings_.feuGranicznaDlugoscProstej * mp.ScaleX * 100 * mp.StepMultiplier;
@@ -365,7 +392,11 @@ void ThpglWriter::WriteEntry(const TKomenda& k) {
           listSpeedSelection_ = 1;
         }
       }
-      WriteMove(move);
+      if (move.n > 0 && move.parts.empty()) {
+        WriteCommand(single);
+      } else {
+        WriteMove(move);
+      }
       break;
     }
     default:

@@ -143,6 +143,13 @@ class ThpglWriter {
   void WriteCommand(std::span<const uint8_t> bytes);
 
  private:
+  // A move in steps and turn steps, relative to absol.
+  struct Steps {
+    int64_t xf = 0, xb = 0, yf = 0, yb = 0, z = 0, s = 0, w = 0, g = 0;
+  };
+  Steps StepsTo(double xf, double xb, double yf, double yb, double s, double w, double z, double g) const;
+  void Advance(const Steps& d);
+  void Record(const Steps& d, uint16_t ograniczenie);
   bool KFamily() const { return machine_.params.KFamily; }
   void WriteHeader();
   void WriteMove(const MoveCommand& move);
@@ -158,7 +165,9 @@ class ThpglWriter {
   ProgramFile file_;
   double FLastCutSpeed = 0;
   double FLastCutPower = 0;
-  int listSpeedSelection_ = 0;  // speed set chosen by saveListToFile's "f" commands
+  int listSpeedSelection_ = 0;
+  bool turntableOnW_ = false;  // the QQ45/J45 turntable runs on the W slot  // speed set chosen by
+                               // saveListToFile's "f" commands
 };
 
 }  // namespace tresmont
