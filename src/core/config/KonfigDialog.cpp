@@ -61,6 +61,7 @@ void TDlgkonfig::Create(const CommandLine& cmd, const fs::path& programFile) {
 void TDlgkonfig::Activate() {
   ApplyControllerLimits();
   ApplyPowerLimits();
+  updateactiv();
   // The snapshot stays in memory; the default file is written only while it
   // is the configuration in use, never over another machine's settings.
   snapshot_ = KonfigText();

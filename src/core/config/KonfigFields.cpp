@@ -74,6 +74,10 @@ KonfigNumber::KonfigNumber(std::string name, FieldKind kind, double defaultValue
       max_(maxValue),
       increment_(increment) {}
 
+void KonfigNumber::SetValue(double v) {
+  if (std::isfinite(v)) value_ = Bound(v);
+}
+
 double KonfigNumber::Bound(double v) const {
   if (max_ == min_) return v;
   if (v < min_) return min_;

@@ -59,8 +59,8 @@ class KonfigNumber final : public KonfigField {
                double increment = 1, bool persisted = true);
 
   double Value() const { return value_; }
-  // Stores the value bounded by the current limits.
-  void SetValue(double v) { value_ = Bound(v); }
+  // Stores the value bounded by the current limits; NaN and infinities are refused.
+  void SetValue(double v);
   double Bound(double v) const;
 
   double MinValue() const { return min_; }

@@ -303,7 +303,7 @@ KonfigLoadResult TDlgkonfig::LoadKonfig(const fs::path& name) {
   if (missing) {
     messages_.Show(
         {KonfigMessage::Kind::Information, TextKey{"Configuration", "brakKonfiga"}, {}, name.string()});
-    SaveKonfig(name);
+    result.saveError = SaveKonfig(name);
     result.status = KonfigLoadStatus::Created;
   } else {
     std::string text;
@@ -323,22 +323,24 @@ KonfigLoadResult TDlgkonfig::LoadKonfig(const fs::path& name) {
     }
     result = ApplyKonfigText(text);
   }
-  AfterLoad(name, true);
+  if (auto ec = AfterLoad(name, true)) result.saveError = ec;
   return result;
 }
 
-void TDlgkonfig::AfterLoad(const fs::path& name, bool reconcile) {
-  if (reconcile) ReconcileAcceleration(name);
+std::error_code TDlgkonfig::AfterLoad(const fs::path& name, bool reconcile) {
+  std::error_code ec;
+  if (reconcile) ec = ReconcileAcceleration(name);
   if (facts_.IsRoofPanelMachine()) feuKorektaSzerokosci.SetValue(facts_.ReadActuatorExtension());
   ladowanie = false;
   rotaryDevice_ = StolikSwitch.ItemIndex();
   ZmienioneWyjscie = true;
   RefreshYRangeExtension();
+  return ec;
 }
 
-void TDlgkonfig::ReconcileAcceleration(const fs::path& name) {
+std::error_code TDlgkonfig::ReconcileAcceleration(const fs::path& name) {
   const auto d = facts_.DefaultAcceleration();
-  if (!(d.factor > 0)) return;
+  if (!(d.factor > 0)) return {};
   const double before = fePrzyspieszenie.Value();
   bool set = false;
   if (before == 0) {
@@ -347,11 +349,11 @@ void TDlgkonfig::ReconcileAcceleration(const fs::path& name) {
     set = messages_.AskOkNo(
         {KonfigMessage::Kind::Question, {}, TextKey{"Configuration", "msgCzyPrzywrocicDomyslnePrzysp"}, {}});
   }
-  if (!set) return;
+  if (!set) return {};
   fePrzyspieszenie.SetValue(d.factor);
   eTypMaszyny.SetText(d.model);
   if (fePrzyspieszenie.Value() != before) PrzyspieszenieZmienione = true;
-  SaveKonfig(name);
+  return SaveKonfig(name);
 }
 
 std::error_code TDlgkonfig::SaveKonfig(const fs::path& name) {

@@ -57,9 +57,25 @@ enum class KonfigLoadStatus {
 
 struct KonfigLoadResult {
   KonfigLoadStatus status = KonfigLoadStatus::Read;
-  int linesApplied = 0;  // lines that set a field
-  int linesSkipped = 0;  // lines naming a field whose value did not convert
+  std::error_code saveError;  // writing the file (created, or acceleration reconciled)
+  int linesApplied = 0;       // lines that set a field
+  int linesSkipped = 0;       // lines naming a field whose value did not convert
 };
+
+// What the work-mode rules leave enabled in the dialog.
+struct ModeRuleState {
+  bool CatDirEnabled = true;
+  bool StolikSwitchEnabled = false;
+  bool PowerOutputEnabled = true;
+  bool MoveAfterEnabled = false;
+  bool SerialEnabled = false;  // the serial page and rgKatObrotu
+  int ModeHintItem = -1;       // PowerOutput item recommended in the mode's hint, -1 none
+};
+
+// Entries of the work-mode list for a controller model: outside the "o5"
+// family cross cutting is left out, and on models not beginning with "o"
+// also independent cutting unless the switch "showAll" is given.
+int WorkModeListSize(std::string_view modelName, bool showAll);
 
 struct KonfigOkResult {
   std::error_code lastPaths;  // writing "Tresmont.gcf"
@@ -257,17 +273,35 @@ class TDlgkonfig {
   // Program end: the last-used paths are saved.
   std::error_code Destroy() { return SaveLastPaths(); }
 
+  // ---- Rules that tie fields together ----
+  // The work-mode rules (also run by a click on CatDir, a unit change and
+  // every activation): rotary device, feed direction, wire output and the
+  // move-after box follow the mode. A mode outside 0 .. 5 changes nothing.
+  ModeRuleState updateactiv();
+  const ModeRuleState& ModeRules() const { return modeRules_; }
+  // X feed direction for project windows: -1 for "left", else +1.
+  int FeedDirectionX() const { return CatDir.ItemIndex() == 1 ? -1 : 1; }
+  // The default-acceleration button: the model's default factor, or the
+  // "no controller" error. False when nothing was set.
+  bool PrzywrocDomyslnePrzysp();
+
   // ---- Field handlers that keep the flags ----
-  void ModeClick() { ZmianaTrybu = true; }
+  void ModeClick() {
+    ZmianaTrybu = true;
+    updateactiv();
+  }
   void VIChange() { wazna_zmiana = true; }
   void PowerOutputClick();
   void KalibracjaChange() { zmieniano_kalibracje = true; }
   void fePrzyspieszenieChange() { PrzyspieszenieZmienione = true; }
-  void radiounitClick() { displayUnit_ = radiounit.ItemIndex(); }
+  void radiounitClick() {
+    displayUnit_ = radiounit.ItemIndex();
+    updateactiv();
+  }
 
  private:
-  void AfterLoad(const std::filesystem::path& name, bool reconcile);
-  void ReconcileAcceleration(const std::filesystem::path& name);
+  std::error_code AfterLoad(const std::filesystem::path& name, bool reconcile);
+  std::error_code ReconcileAcceleration(const std::filesystem::path& name);
   std::error_code ReportWrite(const std::filesystem::path& file, std::error_code ec);
   bool IsDefaultKonfigInUse() const;
   void RefreshYRangeExtension();
@@ -283,6 +317,7 @@ class TDlgkonfig {
   std::string captionPrefix_;
   std::string programFileDate_ = "Nieznana";
 
+  ModeRuleState modeRules_;
   int32_t displayUnit_ = 0;
   double joinTolerance_ = 10;  // 0.25 mm until the configuration is read
   int32_t heatUpTime_ = 500;

@@ -271,6 +271,18 @@ TEST(KonfigStore, MissingFileIsReportedAndCreatedWithCurrentValues) {
   EXPECT_EQ(ReadAll(file), f.konfig.KonfigText());
   EXPECT_NE(ReadAll(file).find("skala := 250\r\n"), std::string::npos);
   EXPECT_FALSE(f.konfig.ladowanie);
+  EXPECT_FALSE(result.saveError);
+
+  // A folder that does not exist: reported twice, values kept.
+  RecordedKonfigMessages messages;
+  NoControllerFacts facts;
+  TDlgkonfig k(f.folder.path(), facts, messages);
+  const auto nowhere = k.LoadKonfig(f.folder.path() / "brak" / "x.tcf");
+  EXPECT_EQ(nowhere.status, KonfigLoadStatus::Created);
+  EXPECT_TRUE(nowhere.saveError);
+  ASSERT_EQ(messages.shown.size(), 2u);
+  EXPECT_EQ(messages.shown[1].text.key, "nieMoznaUtworzycPliku");
+  EXPECT_EQ(k.KonfigText(), TDlgkonfig(f.folder.path(), facts, messages).KonfigText());
 }
 
 TEST(KonfigStore, FailedWriteKeepsTheOldFileAndIsReported) {
