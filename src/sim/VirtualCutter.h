@@ -131,7 +131,9 @@ class VirtualCutter final : public HidPort {
     std::array<uint8_t, 32> b{};
     uint8_t size = 0;
     uint8_t Letter() const { return static_cast<uint8_t>(b[0] & ~0x20); }
-    bool Queued() const { return (b[0] & 0x20) != 0; }
+    // Lower-case letters are stored; so is the end of program "SE", which
+    // programs carry in upper case.
+    bool Queued() const { return (b[0] & 0x20) != 0 || (Letter() == 'S' && (b[1] & ~0x20) == 'E'); }
   };
   struct Activity {
     enum class Kind { Move, Homing, Pause } kind = Kind::Move;

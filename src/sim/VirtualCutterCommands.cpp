@@ -172,6 +172,7 @@ void VirtualCutter::ApplySetting(const Command& c, bool fromProgram) {
       latched_ &= ~sb::kProgrammableEvent;
       break;
     case 'E':
+    case 'e':
       // End of program.
       if (fromProgram) {
         Record();

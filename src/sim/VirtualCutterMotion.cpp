@@ -163,7 +163,8 @@ bool VirtualCutter::Begin(const Command& c, bool fromProgram) {
       if ((b[1] & 0x20) && yBackOwn) a.to[kCutYBack] = 0;
       if (b[1] & 0x80) a.to[kCutTurntable] = 0;
       int64_t longest = 0;
-      for (int i = 0; i < kCutterAxes; ++i) longest = std::max<int64_t>(longest, std::llabs(a.to[i] - a.from[i]));
+      for (int i = 0; i < kCutterAxes; ++i)
+        longest = std::max<int64_t>(longest, std::llabs(a.to[i] - a.from[i]));
       a.n = longest * model_.stepMultiplier;
       a.endUs = nowUs_ + DurationUs(a.n, a.period) + settings_.homingSearch.count() * 1000;
       break;

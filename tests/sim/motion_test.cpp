@@ -28,10 +28,9 @@ TEST_P(ImmediateMove, EndsAtTheCommandedStepsAtTheSetSpeed) {
   rig.Speed(2, 1000);
   rig.Send(BuildSelectSpeed(2));
   const int64_t dx = rig.StepsX(c.dxMm), dy = rig.StepsY(c.dyMm);
-  const MoveCommand move =
-      rig.ctl.Params.KFamily
-          ? rig.ctl.BuildMove('A', dx, dy, 0, kNoMoveParameter)
-          : rig.ctl.BuildCompositeMove('A', {.xFront = dx, .yFront = dy});
+  const MoveCommand move = rig.ctl.Params.KFamily
+                               ? rig.ctl.BuildMove('A', dx, dy, 0, kNoMoveParameter)
+                               : rig.ctl.BuildCompositeMove('A', {.xFront = dx, .yFront = dy});
   const double start = Seconds(rig);
   ASSERT_TRUE(rig.SendMove(move));
   EXPECT_TRUE(rig.State() & sb::kRun);
