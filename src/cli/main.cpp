@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
   tresmont::cli::AddUsbCommand(app, context);
   tresmont::cli::AddDecodeCommand(app, context);
   tresmont::cli::AddPlanCommand(app, context);
+  tresmont::cli::AddMachineCommand(app, context);
 
   CLI11_PARSE(app, argc, argv);
   if (app.get_subcommands().empty()) std::cout << app.help();

@@ -14,5 +14,6 @@ void AddConfigCommand(CLI::App& app, Context& context);
 void AddUsbCommand(CLI::App& app, Context& context);
 void AddDecodeCommand(CLI::App& app, Context& context);
 void AddPlanCommand(CLI::App& app, Context& context);
+void AddMachineCommand(CLI::App& app, Context& context);
 
 }  // namespace tresmont::cli
