@@ -1,4 +1,5 @@
-// tresmont-cli figures FILE: reads a cut file and lists its figures.
+// tresmont-cli figures FILE: reads a cut file and lists its figures as the
+// project window holds them, or with --raw as the reader hands them over.
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -7,6 +8,7 @@
 #include "commands/Commands.h"
 #include "config/konfig.h"
 #include "formats/FigureListing.h"
+#include "project/ProjectListing.h"
 
 namespace tresmont::cli {
 namespace {
@@ -15,6 +17,8 @@ struct FiguresOptions {
   std::string file;
   int type = 0;
   std::string config;
+  bool raw = false;
+  int colour = 255;
 };
 
 // The reader settings of a configuration file, read without writing anything.
@@ -40,7 +44,10 @@ int RunFigures(const FiguresOptions& o) {
     std::cerr << "error: cannot open " << o.config << "\n";
     return 2;
   }
-  const FigureListing listing = ListFigures(o.file, o.type, settings);
+  ProjectSettings project;
+  project.reader = settings;
+  const FigureListing listing = o.raw ? ListFigures(o.file, o.type, settings)
+                                      : ListProjectFigures(o.file, o.type, uint8_t(o.colour), project);
   std::cout << listing.text;
   if (!listing.error.empty()) std::cerr << "error: " << listing.error << "\n";
   return listing.exitCode;
@@ -49,10 +56,12 @@ int RunFigures(const FiguresOptions& o) {
 }  // namespace
 
 void AddFiguresCommand(CLI::App& app, Context& context) {
-  auto* cmd = app.add_subcommand("figures",
-                                 "List the figures of a cut file: index, open/closed, points, colour, "
-                                 "bounding box in mm, and a total. Exit code 1 for a malformed file, "
-                                 "2 when it cannot be opened");
+  auto* cmd =
+      app.add_subcommand("figures",
+                         "List the figures of a cut file as the project holds them (open ends "
+                         "joined, duplicates dropped; --raw: as read): index, open/closed, points, colour, "
+                         "bounding box in mm, and a total. Exit code 1 for a malformed file, "
+                         "2 when it cannot be opened");
   auto o = std::make_shared<FiguresOptions>();
   cmd->add_option("FILE", o->file, "cut file")->required();
   cmd->add_option("--type", o->type, "file type: 1 HPGL, 2 DXF, 3 AI/EPS, 4 G-code (default: by extension)")
@@ -60,6 +69,9 @@ void AddFiguresCommand(CLI::App& app, Context& context) {
   cmd->add_option("--config", o->config,
                   "machine configuration file (Tresmont.tcf) whose units and "
                   "tolerances the reader uses (default: built-in values)");
+  cmd->add_flag("--raw", o->raw, "list the figures as the reader gives them: nothing joined or dropped");
+  cmd->add_option("--colour", o->colour, "keep only this colour code and yellow (6); 255 keeps all")
+      ->check(CLI::Range(0, 255));
   cmd->callback([&context, o] { context.exitCode = RunFigures(*o); });
 }
 

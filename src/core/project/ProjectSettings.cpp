@@ -6,12 +6,7 @@ namespace tresmont {
 
 ProjectSettings ProjectSettingsFrom(const TDlgkonfig& konfig) {
   ProjectSettings s;
-  s.reader.JoinTolerance = konfig.JoinTolerance();
-  s.reader.DisplayUnit = konfig.DisplayUnit();
-  s.reader.DxfCurveStep = konfig.DxfCurveStep();
-  s.reader.PauseInCorner = konfig.CornerPause();
-  s.reader.WorkPower = konfig.WorkPower();
-  s.reader.CuttingSpeed = konfig.CuttingSpeed();
+  s.reader = ReaderSettingsFromKonfig(konfig);
   s.WorkMode = konfig.WorkMode();
   s.CatDir = konfig.CatDir.ItemIndex();
   s.StolikSwitch = konfig.StolikSwitch.ItemIndex();

@@ -1,0 +1,71 @@
+#include "project/ProjectListing.h"
+
+#include <charconv>
+
+#include "config/ConfigControllerFacts.h"
+#include "config/konfig.h"
+#include "formats/HPGL.h"
+#include "geometry/Units.h"
+#include "project/okno_plt.h"
+
+namespace tresmont {
+namespace {
+
+std::string Mm(int32_t units) {
+  char buf[64];
+  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, JednostkiNaMm(units), std::chars_format::fixed, 3);
+  return ec == std::errc() ? std::string(buf, p) : std::string("?");
+}
+
+std::string Box(const TPoint& lo, const TPoint& hi) {
+  return Mm(lo.X) + " " + Mm(lo.Y) + " .. " + Mm(hi.X) + " " + Mm(hi.Y) + " mm";
+}
+
+}  // namespace
+
+FigureListing ListProjectFigures(const std::filesystem::path& file, int fileType, uint8_t LoadColor,
+                                 const ProjectSettings& settings) {
+  FigureListing out;
+  if (fileType == 0) fileType = FileTypeFromExtension(file);
+  if (fileType == 0) fileType = kFileHpgl;
+
+  // The project asks the configuration only for what settings already hold.
+  NoControllerFacts facts;
+  RecordedKonfigMessages messages;
+  TDlgkonfig konfig(file.parent_path(), facts, messages);
+  RecordedProjectHost host;
+  TMDIChild prj(konfig, host);
+  prj.ImportFileType = fileType;
+  const LoadOutcome outcome = prj.Load(file, LoadColor, settings);
+  if (outcome == LoadOutcome::ReaderError) {
+    out.error = "cannot open " + file.string() + " (" +
+                (host.errors.empty() ? std::string("?") : host.errors.back().text.key) + ")";
+    out.exitCode = 2;
+    return out;
+  }
+
+  size_t closed = 0, points = 0;
+  for (int i = 0; i < prj.FigCount(); ++i) {
+    const tfigura& f = prj.Fig(i);
+    points += f.p.size();
+    if (!f.otwarta) ++closed;
+    out.text += std::to_string(i + 1) + (f.otwarta ? " open   " : " closed ") + std::to_string(f.p.size()) +
+                " points colour " + std::to_string(unsigned(f.org_color)) + " box " +
+                Box(f.fig_pp, f.fig_pk) + "\n";
+  }
+  const size_t count = size_t(prj.FigCount());
+  out.text += "total " + std::to_string(count) + " figures, " + std::to_string(closed) + " closed, " +
+              std::to_string(count - closed) + " open, " + std::to_string(points) + " points";
+  if (count > 0) out.text += ", box " + Box(prj.pp, prj.pk);
+  out.text += "\n";
+  if (!prj.readError.empty()) {
+    out.error = file.string() + ": " + prj.readError;
+    out.exitCode = 1;
+  } else if (outcome == LoadOutcome::Empty) {
+    out.error = file.string() + ": no figure to cut";
+    out.exitCode = 1;
+  }
+  return out;
+}
+
+}  // namespace tresmont

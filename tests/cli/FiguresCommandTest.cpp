@@ -1,0 +1,54 @@
+// tresmont-cli figures: the project's view by default, the reader's with --raw.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace tresmont {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliRun {
+  int exitCode = -1;
+  std::string out;
+};
+
+CliRun Cli(const std::string& arguments) {
+  const fs::path cli = fs::path(TRESMONT_PROGRAM_DIR) / "tresmont-cli";
+  CliRun r;
+  FILE* pipe = popen((cli.string() + " " + arguments + " 2>/dev/null").c_str(), "r");
+  if (!pipe) return r;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
+  const int status = pclose(pipe);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::string ReadText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(FiguresCommand, ListsTheProjectViewOrTheRawReaderOutput) {
+  const fs::path data(TRESMONT_TEST_DATA_DIR);
+  const std::string file = (data / "formats" / "several_pens.plt").string();
+  const CliRun project = Cli("figures " + file);
+  EXPECT_EQ(project.exitCode, 0);
+  EXPECT_EQ(project.out, ReadText(data / "project" / "several_pens.project.txt"));
+  const CliRun raw = Cli("figures --raw " + file);
+  EXPECT_EQ(raw.exitCode, 0);
+  EXPECT_EQ(raw.out, ReadText(data / "formats" / "several_pens.figures.txt"));
+  EXPECT_EQ(Cli("figures " + (data / "no_such_file.plt").string()).exitCode, 2);
+}
+
+}  // namespace
+}  // namespace tresmont
