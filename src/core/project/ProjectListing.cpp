@@ -1,5 +1,6 @@
 #include "project/ProjectListing.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "config/ConfigControllerFacts.h"
@@ -44,19 +45,27 @@ FigureListing ListProjectFigures(const std::filesystem::path& file, int fileType
     return out;
   }
 
-  size_t closed = 0, points = 0;
+  // The drawing's figures only: joins and outlines a plan added are not listed.
+  size_t count = 0, closed = 0, points = 0;
+  TPoint lo{}, hi{};
   for (int i = 0; i < prj.FigCount(); ++i) {
     const tfigura& f = prj.Fig(i);
+    if (!f.orginal) continue;
+    if (count++ == 0) {
+      lo = f.fig_pp;
+      hi = f.fig_pk;
+    }
+    lo = TPoint{std::min(lo.X, f.fig_pp.X), std::min(lo.Y, f.fig_pp.Y)};
+    hi = TPoint{std::max(hi.X, f.fig_pk.X), std::max(hi.Y, f.fig_pk.Y)};
     points += f.p.size();
     if (!f.otwarta) ++closed;
-    out.text += std::to_string(i + 1) + (f.otwarta ? " open   " : " closed ") + std::to_string(f.p.size()) +
+    out.text += std::to_string(count) + (f.otwarta ? " open   " : " closed ") + std::to_string(f.p.size()) +
                 " points colour " + std::to_string(unsigned(f.org_color)) + " box " +
                 Box(f.fig_pp, f.fig_pk) + "\n";
   }
-  const size_t count = size_t(prj.FigCount());
   out.text += "total " + std::to_string(count) + " figures, " + std::to_string(closed) + " closed, " +
               std::to_string(count - closed) + " open, " + std::to_string(points) + " points";
-  if (count > 0) out.text += ", box " + Box(prj.pp, prj.pk);
+  if (count > 0) out.text += ", box " + Box(lo, hi);
   out.text += "\n";
   if (!prj.readError.empty()) {
     out.error = file.string() + ": " + prj.readError;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "ProjectFixture.h"
 #include "project/ProjectView.h"
 
@@ -31,16 +33,17 @@ TEST_F(ProjectViewTest, FlatProjectDrawsNothingAndSelectsNothing) {
 }
 
 TEST_F(ProjectViewTest, TurningWithARotaryDeviceFitsTheMaterialRadius) {
+  plan_ = true;  // the fit depends on the real work mode
   ProjectSettings s;
   s.WorkMode = 3;
   s.StolikSwitch = 1;
   s.Srednicamaterialu = 100;  // radius 50 mm = 2000 units
   auto prj = LoadText("SP1;PU0,0;PD4000,0,4000,400,0,0;PU;", s);
-  const ProjectView v = MakeProjectView(*prj, {4021, 2031, 10});
-  EXPECT_DOUBLE_EQ(v.scale, 2001.0 / 2001.0);
+  const ProjectView v = MakeProjectView(*prj, {8021, 2031, 10});
+  EXPECT_DOUBLE_EQ(v.scale, 2001.0 / 2001.0);  // the radius decides
   s.StolikSwitch = 2;
   auto plain = LoadText("SP1;PU0,0;PD4000,0,4000,400,0,0;PU;", s);
-  EXPECT_DOUBLE_EQ(MakeProjectView(*plain, {4021, 2031, 10}).scale, 4001.0 / 4001.0);
+  EXPECT_DOUBLE_EQ(MakeProjectView(*plain, {8021, 2031, 10}).scale, 8001.0 / 4001.0);  // the width decides
 }
 
 TEST_F(ProjectViewTest, PensFollowWorkModeAndState) {
@@ -53,6 +56,7 @@ TEST_F(ProjectViewTest, PensFollowWorkModeAndState) {
     std::vector<FigurePen> pens;
   };
   using P = FigurePen;
+  plan_ = true;  // the pens depend on the real work mode
   const Case cases[] = {
       {0, 0, false, {P::Red, P::Red, P::Red}},       {0, 0, true, {P::Black, P::Blue, P::Black}},
       {5, 0, true, {P::Black, P::Blue, P::Black}},   {3, 2, false, {P::Black, P::Blue, P::Black}},
@@ -64,9 +68,14 @@ TEST_F(ProjectViewTest, PensFollowWorkModeAndState) {
     s.WorkMode = c.mode;
     s.StolikSwitch = c.stolik;
     auto prj = LoadText(text, s);
+    // The drawing's own figures, left to right, joined into a plan or not
+    // as the case says (whatever plan the load built).
+    auto& f = prj->fig;
+    f.erase(std::remove_if(f.begin(), f.end(), [](const auto& x) { return !x->orginal; }), f.end());
+    std::sort(f.begin(), f.end(), [](const auto& a, const auto& b) { return a->fig_pp.X < b->fig_pp.X; });
     ASSERT_EQ(prj->FigCount(), 3);
-    if (c.planned)
-      for (int i = 0; i < 3; ++i) prj->Fig(i).stat = 0;
+    prj->os = 0;
+    for (int i = 0; i < 3; ++i) prj->Fig(i).stat = c.planned ? 0 : 1;
     std::vector<FigurePen> got;
     for (int i = 0; i < 3; ++i) got.push_back(PenOf(*prj, i));
     EXPECT_EQ(got, c.pens) << "mode " << c.mode;
