@@ -11,6 +11,7 @@
 #include <string>
 
 #include "../core/app/TempFolder.h"
+#include "RunCli.h"
 #include "config/konfig.h"
 
 namespace tresmont {
@@ -19,22 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempFolder;
 
-struct Run {
-  int exitCode = -1;
-  std::string out;
-};
-
-Run Cli(const std::string& arguments) {
-  const fs::path cli = fs::path(TRESMONT_PROGRAM_DIR) / "tresmont-cli";
-  Run r;
-  FILE* pipe = popen((cli.string() + " " + arguments + " 2>/dev/null").c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-  const int status = pclose(pipe);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+testing::CliRun Cli(const std::string& arguments) {
+  return testing::RunCli(arguments, false);
 }
 
 std::string Unix(std::string text) {

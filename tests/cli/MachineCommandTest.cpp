@@ -9,25 +9,14 @@
 #include <filesystem>
 #include <string>
 
+#include "RunCli.h"
+
 namespace tresmont {
 namespace {
 
-struct CliRun {
-  int exitCode = -1;
-  std::string out;
-};
-
+using testing::CliRun;
 CliRun Cli(const std::string& arguments) {
-  const std::filesystem::path cli = std::filesystem::path(TRESMONT_PROGRAM_DIR) / "tresmont-cli";
-  CliRun r;
-  FILE* pipe = popen((cli.string() + " " + arguments + " 2>&1").c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-  const int status = pclose(pipe);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return testing::RunCli(arguments, true);
 }
 
 TEST(MachineCommand, VirtualStatusPrintsModelLimitsStateAndPositions) {
