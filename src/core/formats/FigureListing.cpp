@@ -16,11 +16,11 @@ std::string Mm(int32_t units) {
   return ec == std::errc() ? std::string(buf, p) : std::string("?");
 }
 
-std::string Box(const TPoint& lo, const TPoint& hi) {
+}  // namespace
+
+std::string ListingBox(const TPoint& lo, const TPoint& hi) {
   return Mm(lo.X) + " " + Mm(lo.Y) + " .. " + Mm(hi.X) + " " + Mm(hi.Y) + " mm";
 }
-
-}  // namespace
 
 FigureListing ListFigures(const std::filesystem::path& file, int fileType, const ReaderSettings& settings) {
   FigureListing out;
@@ -52,12 +52,12 @@ FigureListing ListFigures(const std::filesystem::path& file, int fileType, const
     }
     out.text += std::to_string(count) + (fig.otwarta ? " open   " : " closed ") +
                 std::to_string(fig.p.size()) + " points colour " + std::to_string(unsigned(fig.org_color)) +
-                " box " + Box(fig.fig_pp, fig.fig_pk) + "\n";
+                " box " + ListingBox(fig.fig_pp, fig.fig_pk) + "\n";
   }
   reader.close();
   out.text += "total " + std::to_string(count) + " figures, " + std::to_string(closed) + " closed, " +
               std::to_string(count - closed) + " open, " + std::to_string(points) + " points";
-  if (count > 0) out.text += ", box " + Box(lo, hi);
+  if (count > 0) out.text += ", box " + ListingBox(lo, hi);
   out.text += "\n";
   if (reader.error()) {
     out.error = file.string() + ": " + reader.error().message;

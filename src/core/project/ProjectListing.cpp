@@ -10,19 +10,6 @@
 #include "project/okno_plt.h"
 
 namespace tresmont {
-namespace {
-
-std::string Mm(int32_t units) {
-  char buf[64];
-  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, JednostkiNaMm(units), std::chars_format::fixed, 3);
-  return ec == std::errc() ? std::string(buf, p) : std::string("?");
-}
-
-std::string Box(const TPoint& lo, const TPoint& hi) {
-  return Mm(lo.X) + " " + Mm(lo.Y) + " .. " + Mm(hi.X) + " " + Mm(hi.Y) + " mm";
-}
-
-}  // namespace
 
 FigureListing ListProjectFigures(const std::filesystem::path& file, int fileType, uint8_t LoadColor,
                                  const ProjectSettings& settings) {
@@ -61,11 +48,11 @@ FigureListing ListProjectFigures(const std::filesystem::path& file, int fileType
     if (!f.otwarta) ++closed;
     out.text += std::to_string(count) + (f.otwarta ? " open   " : " closed ") + std::to_string(f.p.size()) +
                 " points colour " + std::to_string(unsigned(f.org_color)) + " box " +
-                Box(f.fig_pp, f.fig_pk) + "\n";
+                ListingBox(f.fig_pp, f.fig_pk) + "\n";
   }
   out.text += "total " + std::to_string(count) + " figures, " + std::to_string(closed) + " closed, " +
               std::to_string(count - closed) + " open, " + std::to_string(points) + " points";
-  if (count > 0) out.text += ", box " + Box(lo, hi);
+  if (count > 0) out.text += ", box " + ListingBox(lo, hi);
   out.text += "\n";
   if (!prj.readError.empty()) {
     out.error = file.string() + ": " + prj.readError;
