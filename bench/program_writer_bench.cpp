@@ -51,6 +51,7 @@ void WriteProgram(const std::vector<TPoint>& pts, const std::filesystem::path& t
   w.save(target);
   w.setabsol(1000, 1000, 0);
   w.SaveToList = true;
+  w.ReserveList(pts.size() + pts.size() / 1000 + 1);
   for (std::size_t i = 0; i < pts.size(); ++i) {
     w.lineto(pts[i].X, pts[i].Y, true, true, i % 7 == 0 ? 0xFFFF : 0);
     if (i % 1000 == 999) w.pause(200);

@@ -31,11 +31,20 @@ inline int32_t Round(double v) {
   if (r <= -2147483648.0) return -2147483647 - 1;
   return int32_t(r);
 }
-// Same for 64 bits.
-int64_t Round64(double v);
+// Same for 64 bits. 2^63 is exactly representable; anything at or above
+// it saturates.
+inline int64_t Round64(double v) {
+  if (std::isnan(v)) return 0;
+  const double r = RoundHalfEven(v);
+  if (r >= 9223372036854775808.0) return INT64_MAX;
+  if (r <= -9223372036854775808.0) return INT64_MIN;
+  return int64_t(r);
+}
 
 // u plotter units in millimetres.
-double JednostkiNaMm(double u);
+inline double JednostkiNaMm(double u) {
+  return u * 1000.0 / 40000.0;
+}
 // mm millimetres in plotter units, rounded.
 int32_t MmNaJednostki(double mm);
 

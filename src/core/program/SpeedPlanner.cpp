@@ -36,7 +36,15 @@ PlannerParams PlannerParamsFor(const MachineParams& params, std::string_view mod
                        KrokTablicyFor(model)};
 }
 
-uint16_t DopuszczalnyOkres(int64_t len, int32_t b, const PlannerParams& p) {
+namespace {
+
+// First step of the ramp at or below the period b. The table never rises,
+// so it is found by search instead of walking up to 65536 entries.
+int64_t FirstStepAtOrBelow(const AccelerationTable& table, int32_t b) {
+  return std::partition_point(table.begin(), table.end(), [b](uint16_t v) { return v > b; }) - table.begin();
+}
+
+uint16_t PeriodAfter(int64_t len, int64_t firstAtOrBelow, const PlannerParams& p) {
   const auto& table = TablicaPrzyspieszen();
   const bool from734 = TableStrideFrom734(p);
   const int64_t stride = from734 ? std::max(1, p.KrokTablicy) : 1;
@@ -49,14 +57,17 @@ uint16_t DopuszczalnyOkres(int64_t len, int32_t b, const PlannerParams& p) {
 
   // The ramp is scanned from standstill, stride by stride, for the first step
   // f that is at or below b; the scan also ends once f + n reaches the last
-  // entry. The table never rises, so both ends are found by search instead
-  // of by walking up to 65536 entries per move.
-  const auto firstAtOrBelow =
-      std::partition_point(table.begin(), table.end(), [b](uint16_t v) { return v > b; }) - table.begin();
+  // entry.
   const int64_t found = RoundUpTo(firstAtOrBelow, stride);
   const int64_t cap = RoundUpTo(kLastIndex - n, stride);
   const int64_t f = std::min(found, cap);
   return table[static_cast<std::size_t>(std::min(f + n, kLastIndex))];
+}
+
+}  // namespace
+
+uint16_t DopuszczalnyOkres(int64_t len, int32_t b, const PlannerParams& p) {
+  return PeriodAfter(len, FirstStepAtOrBelow(TablicaPrzyspieszen(), b), p);
 }
 
 void ObliczSzybkosci(TKomendaList& lista, const PlannerParams& p) {
@@ -67,6 +78,11 @@ void ObliczSzybkosci(TKomendaList& lista, const PlannerParams& p) {
     return next == komenda::kPause || next == komenda::kSpeed || next == komenda::kPower;
   };
   if (lista.back().rodzaj == komenda::kMove) lista.back().ograniczenie = kStopAtEnd;
+  // Limits repeat from move to move (mostly "none" and "stop"), so the
+  // ramp search of the last one is kept.
+  const auto& table = TablicaPrzyspieszen();
+  int32_t lastLimit = -1;
+  int64_t lastFirst = 0;
   for (std::size_t i = lista.size() - 1; i-- > 0;) {
     TKomenda& k = lista[i];
     if (k.rodzaj != komenda::kMove) continue;
@@ -74,7 +90,11 @@ void ObliczSzybkosci(TKomendaList& lista, const PlannerParams& p) {
     int32_t c = 0;
     if (next.rodzaj == komenda::kMove) {
       const double dx = next.dx, dy = next.dy;
-      c = DopuszczalnyOkres(Round64(std::sqrt(dx * dx + dy * dy)), next.ograniczenie, p);
+      if (next.ograniczenie != lastLimit) {
+        lastLimit = next.ograniczenie;
+        lastFirst = FirstStepAtOrBelow(table, lastLimit);
+      }
+      c = PeriodAfter(Round64(std::sqrt(dx * dx + dy * dy)), lastFirst, p);
     } else if (stopsBefore(next.rodzaj)) {
       c = kStopAtEnd;
     }

@@ -128,6 +128,10 @@ class ThpglWriter {
 
   // ---- the command list ----
   void ObliczSzybkosci();
+  // Room for this many list entries: a walk that knows its vertex count
+  // spares the list the copies of repeated growth, which would cost more
+  // than planning and writing together on a cut of a million moves.
+  void ReserveList(std::size_t entries) { ListaKomend.reserve(entries); }
   void saveListToFile();
   void UsunListeKomend();
 

@@ -18,12 +18,13 @@ inline constexpr char kSpeed = 'v';
 // End-of-move limit meaning "the machine stops at the end of this move".
 inline constexpr int32_t kStopAtEnd = 0xFFFF;
 
-// One entry; fields a kind does not use stay 0.
+// One entry; fields a kind does not use stay 0. The two bytes lead so that
+// a million-move list packs into 32 bytes an entry.
 struct TKomenda {
   char rodzaj = 0;           // 'a' move, 'p' pause, 't' power, 'v' speed
+  uint8_t zestaw = 0;        // 'v': speed set (1 cutting)
   int32_t czas = 0;          // 'p': milliseconds, 0..250
   int32_t dx = 0, dy = 0;    // 'a': front X and Y distance in machine steps
-  uint8_t zestaw = 0;        // 'v': speed set (1 cutting)
   int32_t predkosc = 0;      // 'v': mm/min, rounded
   int32_t zestawMocy = 0;    // 't': power set
   int32_t moc = 0;           // 't': power value in the controller's units
