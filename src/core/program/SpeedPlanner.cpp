@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <vector>
 
 #include "geometry/Units.h"
 #include "program/AccelerationTable.h"
@@ -38,10 +39,33 @@ PlannerParams PlannerParamsFor(const MachineParams& params, std::string_view mod
 
 namespace {
 
-// First step of the ramp at or below the period b. The table never rises,
-// so it is found by search instead of walking up to 65536 entries.
-int64_t FirstStepAtOrBelow(const AccelerationTable& table, int32_t b) {
-  return std::partition_point(table.begin(), table.end(), [b](uint16_t v) { return v > b; }) - table.begin();
+// First step of the ramp at or below the period b, for every period the
+// ramp passes through; built once. The planner asks this for every move, so
+// a lookup replaces a search of the 65536 steps.
+class FirstStepIndex {
+ public:
+  explicit FirstStepIndex(const AccelerationTable& table) : first_(std::size_t{table[0]} + 1) {
+    // The table never rises: as b grows, the first step at or below it moves
+    // toward standstill.
+    int64_t at = kAccelerationTableSize;
+    for (int64_t b = 0; b < static_cast<int64_t>(first_.size()); ++b) {
+      while (at > 0 && table[static_cast<std::size_t>(at - 1)] <= b) --at;
+      first_[static_cast<std::size_t>(b)] = static_cast<int32_t>(at);
+    }
+  }
+  int64_t operator()(int32_t b) const {
+    if (b < 0) return kAccelerationTableSize;
+    if (static_cast<std::size_t>(b) >= first_.size()) return 0;
+    return first_[static_cast<std::size_t>(b)];
+  }
+
+ private:
+  std::vector<int32_t> first_;
+};
+
+const FirstStepIndex& FirstStepAtOrBelow() {
+  static const FirstStepIndex index(TablicaPrzyspieszen());
+  return index;
 }
 
 uint16_t PeriodAfter(int64_t len, int64_t firstAtOrBelow, const PlannerParams& p) {
@@ -67,7 +91,7 @@ uint16_t PeriodAfter(int64_t len, int64_t firstAtOrBelow, const PlannerParams& p
 }  // namespace
 
 uint16_t DopuszczalnyOkres(int64_t len, int32_t b, const PlannerParams& p) {
-  return PeriodAfter(len, FirstStepAtOrBelow(TablicaPrzyspieszen(), b), p);
+  return PeriodAfter(len, FirstStepAtOrBelow()(b), p);
 }
 
 void ObliczSzybkosci(TKomendaList& lista, const PlannerParams& p) {
@@ -78,11 +102,7 @@ void ObliczSzybkosci(TKomendaList& lista, const PlannerParams& p) {
     return next == komenda::kPause || next == komenda::kSpeed || next == komenda::kPower;
   };
   if (lista.back().rodzaj == komenda::kMove) lista.back().ograniczenie = kStopAtEnd;
-  // Limits repeat from move to move (mostly "none" and "stop"), so the
-  // ramp search of the last one is kept.
-  const auto& table = TablicaPrzyspieszen();
-  int32_t lastLimit = -1;
-  int64_t lastFirst = 0;
+  const FirstStepIndex& firstStep = FirstStepAtOrBelow();
   for (std::size_t i = lista.size() - 1; i-- > 0;) {
     TKomenda& k = lista[i];
     if (k.rodzaj != komenda::kMove) continue;
@@ -90,11 +110,7 @@ void ObliczSzybkosci(TKomendaList& lista, const PlannerParams& p) {
     int32_t c = 0;
     if (next.rodzaj == komenda::kMove) {
       const double dx = next.dx, dy = next.dy;
-      if (next.ograniczenie != lastLimit) {
-        lastLimit = next.ograniczenie;
-        lastFirst = FirstStepAtOrBelow(table, lastLimit);
-      }
-      c = PeriodAfter(Round64(std::sqrt(dx * dx + dy * dy)), lastFirst, p);
+      c = PeriodAfter(Round64(std::sqrt(dx * dx + dy * dy)), firstStep(next.ograniczenie), p);
     } else if (stopsBefore(next.rodzaj)) {
       c = kStopAtEnd;
     }
