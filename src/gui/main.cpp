@@ -9,6 +9,7 @@
 #include "gui/app/MainForm.h"
 #include "gui/app/SingleInstance.h"
 #include "gui/config/KonfigMessageBox.h"
+#include "gui/project/ProjectWindows.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
       {context.switches().workPowerMinimum, context.switches().workPowerMaximum});
   konfig.Create(context.cmd(), QCoreApplication::applicationFilePath().toStdString());
   mainForm.AttachKonfig(&konfig);
+  tresmont::InstallProjectWindows(mainForm, konfig);
 
   mainForm.show();
   const int result = QApplication::exec();

@@ -1,0 +1,75 @@
+#pragma once
+// The project window: the content of one MDI sub-window of the main window,
+// showing a TMDIChild. It draws the figures fitted to the window, selects a
+// figure on a left click (status bar "wybranaFiguraNr"), lists its points
+// with Ctrl+Shift+Alt held, and maps swipes to the documented gestures.
+#include <QWidget>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "project/ProjectHost.h"
+#include "project/ProjectView.h"
+#include "project/okno_plt.h"
+
+class QGestureEvent;
+class QStatusBar;
+
+namespace tresmont {
+
+class TDlgkonfig;
+class TMainForm;
+
+class TMDIChildWindow : public QWidget, private ProjectHost {
+  Q_OBJECT
+ public:
+  TMDIChildWindow(TMainForm& form, const TDlgkonfig& konfig, QWidget* parent = nullptr);
+  ~TMDIChildWindow() override;
+
+  TMDIChild& project() { return *prj_; }
+  const TMDIChild& project() const { return *prj_; }
+  QStatusBar* statusBar() const { return StatusBar_; }
+
+  // Loads the file with the busy cursor showing; the reader's failures and
+  // an empty file are reported here. The caller closes the window unless
+  // the outcome is Loaded.
+  LoadOutcome Load(const std::filesystem::path& fname, uint8_t LoadColor);
+
+  // The view of the current size (for tests and the painting benchmark).
+  ProjectView view() const;
+
+  // The machine's working range for the size check; empty: not known.
+  std::function<std::optional<WorkingRange>()> machineRange;
+
+  QSize sizeHint() const override { return {640, 480}; }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  bool event(QEvent* e) override;
+
+ private:
+  // ProjectHost
+  std::string Txt(const std::string& section, const std::string& key) const override;
+  void ShowMainStatus(const std::string& text) override;
+  void SetCaption(const std::string& caption) override;
+  void SetBusy(bool busy) override;
+  void ShowError(const ProjectMessage& message) override;
+  void ProcessPending() override;
+  std::optional<WorkingRange> MachineRange() const override;
+
+  void showStatus();
+  void showPointList();
+  bool gesture(QGestureEvent* e);
+
+  TMainForm& form_;
+  std::unique_ptr<TMDIChild> prj_;
+  QStatusBar* StatusBar_;
+  bool busy_ = false;
+};
+
+}  // namespace tresmont
