@@ -43,7 +43,13 @@ int main(int argc, char** argv) {
       {context.switches().workPowerMinimum, context.switches().workPowerMaximum});
   konfig.Create(context.cmd(), QCoreApplication::applicationFilePath().toStdString());
   mainForm.AttachKonfig(&konfig);
-  tresmont::InstallProjectWindows(mainForm, konfig);
+  // What the readers keep from one file to the next, for the whole run.
+  tresmont::ReaderMemory readerMemory;
+  tresmont::ProjectWindowServices projects;
+  projects.konfig = &konfig;
+  projects.readerMemory = &readerMemory;
+  projects.SplineSwitch = context.switches().spline;
+  tresmont::InstallProjectWindows(mainForm, projects);
 
   mainForm.show();
   const int result = QApplication::exec();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 #include "config/konfig.h"
 #include "formats/HPGL.h"
@@ -40,7 +41,9 @@ TMDIChild::TMDIChild(const TDlgkonfig& konfig, ProjectHost& host) : konfig_(konf
 TMDIChild::~TMDIChild() = default;
 
 LoadOutcome TMDIChild::Load(const std::filesystem::path& fname, uint8_t LoadColor) {
-  return Load(fname, LoadColor, ProjectSettingsFrom(konfig_));
+  ProjectSettings s = ProjectSettingsFrom(konfig_);
+  s.reader.SplineSwitch = SplineSwitch;
+  return Load(fname, LoadColor, s);
 }
 
 LoadOutcome TMDIChild::Load(const std::filesystem::path& fname, uint8_t LoadColor, const ProjectSettings& s) {
@@ -61,7 +64,12 @@ LoadOutcome TMDIChild::Load(const std::filesystem::path& fname, uint8_t LoadColo
   fig.clear();
   selected = -1;
   size_x = size_y = 0;
-  Thpgl reader(settings_.reader);
+  std::optional<Thpgl> held;
+  if (readerMemory != nullptr)
+    held.emplace(settings_.reader, *readerMemory);
+  else
+    held.emplace(settings_.reader);
+  Thpgl& reader = *held;
   reader.DadoRozDxfFormat = DadoRozDxfFormat;
   if (const int rc = reader.open(fname, ImportFileType); rc != 0) {
     ShowReaderError(rc, fname);

@@ -37,6 +37,7 @@
 #include <system_error>
 #include <vector>
 
+#include "formats/ReaderMemory.h"
 #include "geometry/figury.h"
 #include "project/ProjectHost.h"
 #include "project/ProjectSettings.h"
@@ -152,6 +153,12 @@ class TMDIChild {
   bool DadoRozDxfFormat = false;
   // Key presses and left clicks that stop a long plan (none: it runs out).
   EventPump* pump = nullptr;
+  // What readers keep from one file to the next, one record for the whole
+  // program (none: the reader keeps its own for this one file).
+  ReaderMemory* readerMemory = nullptr;
+  // The "spline" switch: loads from the configuration read DXF splines as
+  // B-splines only.
+  bool SplineSwitch = false;
   // Figures the last cut plan found no admissible join for.
   int32_t niepolaczone = 0;
 

@@ -127,6 +127,9 @@ void TMainForm::KonfiguracjaClick() {
   // The configuration dialog's own after-steps (controller commands, plan
   // rebuilds) belong to its handler; a new work mode needs fresh windows.
   if (workMode() != modeBefore) CloseAllClick();
+  // Every window's plan follows the configuration.
+  if (hooks_.rebuildProjectPlan)
+    for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::CreationOrder)) hooks_.rebuildProjectPlan(w->widget());
   UpdateMenuItems();
   if (QWidget* panel = hooks_.manualPanel ? hooks_.manualPanel() : nullptr; panel && panel->isVisible())
     panel->setFocus();

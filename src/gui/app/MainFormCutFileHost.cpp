@@ -91,7 +91,20 @@ bool MainFormCutFileHost::OpenProjectWindow(const ProjectWindowRequest& request)
                          ? form_.hooks().createProjectWindow(request, hasFigures)
                          : MakePlaceholderProjectWindow(file);
   if (!content) return false;
-  AddProjectWindow(content, QString::fromStdString(request.caption), request.seriesNumber);
+  const QString caption = QString::fromStdString(request.caption);
+  QMdiSubWindow* sub = AddProjectWindow(content, caption, request.seriesNumber);
+  if (form_.hooks().loadProjectWindow) {
+    hasFigures = form_.hooks().loadProjectWindow(content, request);
+    if (!hasFigures) {
+      // Nothing to show: the window goes at once, before anything counts it.
+      form_.mdiArea()->removeSubWindow(sub);
+      delete sub;
+      form_.UpdateMenuItems();
+      return false;
+    }
+    // Loading captions the window with the file; the mode's caption stays.
+    sub->setWindowTitle(caption);
+  }
   form_.UpdateMenuItems();
   return hasFigures;
 }

@@ -24,6 +24,13 @@ struct MainFormHooks {
   // be created (it reported why). Empty: a placeholder window that shows the
   // file's name and counts as holding figures.
   std::function<QWidget*(const ProjectWindowRequest& request, bool& hasFigures)> createProjectWindow;
+  // When set, createProjectWindow only creates the window, and this loads it
+  // once it shows in its sub-window (so the operator sees the loading and
+  // the plan's progress on it). False when it holds no figures: it has said
+  // why, and the main window closes it.
+  std::function<bool(QWidget* project, const ProjectWindowRequest& request)> loadProjectWindow;
+  // Builds a project window's plan again after the configuration changed.
+  std::function<void(QWidget* project)> rebuildProjectPlan;
   // Builds the independent-cutting mix window from the FRONT and BACK windows
   // (pomieszaj). Empty: an empty placeholder window captioned caption.
   std::function<QWidget*(const std::string& caption, const std::filesystem::path& sourceFile)>

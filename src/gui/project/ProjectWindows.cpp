@@ -1,49 +1,56 @@
 #include "gui/project/ProjectWindows.h"
 
-#include "config/konfig.h"
 #include "gui/app/Komunikat.h"
 #include "gui/app/MainForm.h"
-#include "gui/project/TMDIChildWindow.h"
 
 namespace tresmont {
 
-void InstallProjectWindows(TMainForm& form, const TDlgkonfig& konfig,
-                           std::function<std::optional<WorkingRange>()> machineRange) {
+namespace {
+constexpr uint8_t kAllColours = 255;
+
+TMDIChildWindow* Project(QWidget* w) {
+  return qobject_cast<TMDIChildWindow*>(w);
+}
+}  // namespace
+
+void InstallProjectWindows(TMainForm& form, const ProjectWindowServices& services) {
   MainFormHooks& hooks = form.hooks();
 
-  hooks.createProjectWindow = [&form, &konfig, machineRange](const ProjectWindowRequest& request,
-                                                             bool& hasFigures) -> QWidget* {
-    auto* w = new TMDIChildWindow(form, konfig);
-    w->machineRange = machineRange;
-    TMDIChild& prj = w->project();
-    prj.ImportFileType = int(request.fileType);
-    prj.numer_serii = request.seriesNumber;
-    const uint8_t colour = request.onlyColour ? uint8_t(*request.onlyColour) : uint8_t(255);
-    hasFigures = w->Load(request.file, colour) == LoadOutcome::Loaded;
-    if (!hasFigures) {
-      // The window has reported why and closes.
-      delete w;
-      return nullptr;
-    }
+  // The window is created here and loaded once it shows in its sub-window.
+  hooks.createProjectWindow = [&form, services](const ProjectWindowRequest& request,
+                                                bool& hasFigures) -> QWidget* {
+    auto* w = new TMDIChildWindow(form, services);
+    w->project().ImportFileType = int(request.fileType);
+    w->project().numer_serii = request.seriesNumber;
+    hasFigures = false;
     return w;
   };
+  hooks.loadProjectWindow = [](QWidget* content, const ProjectWindowRequest& request) {
+    TMDIChildWindow* w = Project(content);
+    if (!w) return false;
+    const uint8_t colour = request.onlyColour ? uint8_t(*request.onlyColour) : kAllColours;
+    return w->Load(request.file, colour) == LoadOutcome::Loaded;
+  };
+  hooks.rebuildProjectPlan = [](QWidget* content) {
+    if (TMDIChildWindow* w = Project(content)) w->RebuildPlan();
+  };
 
-  auto project = [](QWidget* w) { return qobject_cast<TMDIChildWindow*>(w); };
-  hooks.projectHasFigures = [project](QWidget* w) {
-    auto* p = project(w);
-    return p && p->project().FigCount() > 0;
+  hooks.projectHasFigures = [](QWidget* content) {
+    TMDIChildWindow* w = Project(content);
+    return w && w->project().FigCount() > 0;
   };
-  hooks.projectSourceFile = [project](QWidget* w) {
-    auto* p = project(w);
-    return p ? QString::fromStdString(p->project().plikZrodlowy) : QString();
+  hooks.projectSourceFile = [](QWidget* content) {
+    TMDIChildWindow* w = Project(content);
+    return w ? QString::fromStdString(w->project().plikZrodlowy) : QString();
   };
-  hooks.saveHpgl = [&form, project](QWidget* w, const QString& file) {
-    auto* p = project(w);
-    if (!p) return;
-    if (p->project().ZapiszHpgl(file.toStdString())) {
+  hooks.saveHpgl = [&form](QWidget* content, const QString& file) {
+    TMDIChildWindow* w = Project(content);
+    if (!w) return;
+    if (const std::error_code ec = w->project().ZapiszHpgl(file.toStdString())) {
       const auto& texts = form.context().texts();
       PokazKomunikat(&texts, form.context().programDir(),
-                     QString::fromStdString(texts.dajTxt("Universal", "nieMoznaUtworzycPliku")) + "\n" + file,
+                     QString::fromStdString(texts.dajTxt("Universal", "nieMoznaUtworzycPliku")) + "\n" + file +
+                         "\n" + QString::fromStdString(ec.message()),
                      true);
     }
   };

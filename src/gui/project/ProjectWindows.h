@@ -1,20 +1,15 @@
 #pragma once
 // Plugs the project windows into the main window: every opened file gets a
-// TMDIChildWindow loaded with the colours its work mode asks for, and the
-// save-as commands work on the active one.
-#include <functional>
-#include <optional>
-
-#include "project/ProjectHost.h"
+// TMDIChildWindow loaded with the colours its work mode asks for, the
+// save-as commands work on the active one, and a change of the
+// configuration rebuilds every window's plan.
+#include "gui/project/TMDIChildWindow.h"
 
 namespace tresmont {
 
-class TDlgkonfig;
 class TMainForm;
 
-// machineRange: the machine's working range for the size check (empty
-// while no controller reports one).
-void InstallProjectWindows(TMainForm& form, const TDlgkonfig& konfig,
-                           std::function<std::optional<WorkingRange>()> machineRange = {});
+// services must outlive the main window's project windows.
+void InstallProjectWindows(TMainForm& form, const ProjectWindowServices& services);
 
 }  // namespace tresmont

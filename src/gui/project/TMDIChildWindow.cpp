@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QStatusBar>
 #include <QSwipeGesture>
+#include <algorithm>
 
 #include "config/konfig.h"
 #include "gui/app/Komunikat.h"
@@ -22,10 +23,12 @@ QString Q(const std::string& s) {
 }
 }  // namespace
 
-TMDIChildWindow::TMDIChildWindow(TMainForm& form, const TDlgkonfig& konfig, QWidget* parent)
+TMDIChildWindow::TMDIChildWindow(TMainForm& form, const ProjectWindowServices& services, QWidget* parent)
     : QWidget(parent),
       form_(form),
-      prj_(std::make_unique<TMDIChild>(konfig, static_cast<ProjectHost&>(*this))) {
+      services_(services),
+      pump_([this] { showStatus(); }),
+      prj_(std::make_unique<TMDIChild>(*services.konfig, static_cast<ProjectHost&>(*this))) {
   setObjectName("TMDIChildWindow");
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAutoFillBackground(false);
@@ -34,6 +37,9 @@ TMDIChildWindow::TMDIChildWindow(TMainForm& form, const TDlgkonfig& konfig, QWid
   StatusBar_->setSizeGripEnabled(false);
   if (form_.context().texts().arabski) setLayoutDirection(Qt::RightToLeft);
   grabGesture(Qt::SwipeGesture);
+  prj_->pump = &pump_;
+  prj_->readerMemory = services_.readerMemory;
+  prj_->SplineSwitch = services_.SplineSwitch;
 }
 
 TMDIChildWindow::~TMDIChildWindow() {
@@ -41,10 +47,23 @@ TMDIChildWindow::~TMDIChildWindow() {
 }
 
 LoadOutcome TMDIChildWindow::Load(const std::filesystem::path& fname, uint8_t LoadColor) {
+  pump_.Begin();
   const LoadOutcome outcome = prj_->Load(fname, LoadColor);
+  pump_.End();
+  SetBusy(false);
   showStatus();
   update();
   return outcome;
+}
+
+void TMDIChildWindow::RebuildPlan() {
+  if (prj_->FigCount() == 0) return;
+  pump_.Begin();
+  prj_->ZbudujPlan();
+  pump_.End();
+  SetBusy(false);
+  showStatus();
+  update();
 }
 
 ProjectView TMDIChildWindow::view() const {
@@ -73,20 +92,36 @@ void TMDIChildWindow::mousePressEvent(QMouseEvent* e) {
   }
   const QPoint at = e->position().toPoint();
   prj_->Zaznacz(FigureAt(*prj_, view(), at.x(), at.y()));
+  noteSelectedRect();
   update();
   showStatus();
   const auto all = Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier;
   if ((e->modifiers() & all) == all && prj_->selected >= 0) showPointList();
 }
 
-void TMDIChildWindow::mouseMoveEvent(QMouseEvent* e) {
-  if ((e->buttons() & Qt::LeftButton) && prj_->selected >= 0) {
-    const TRect& r = prj_->selected_trect;
-    if (r.Right > r.Left && r.Bottom > r.Top)
-      update(QRect(QPoint(r.Left, r.Top), QPoint(r.Right, r.Bottom)));
-    else
-      update();
+void TMDIChildWindow::noteSelectedRect() {
+  TRect& r = prj_->selected_trect;
+  r = {};
+  if (prj_->selected < 0) return;
+  const ProjectView v = view();
+  if (!v.drawable) return;
+  const tfigura& f = prj_->Fig(prj_->selected);
+  if (f.p.empty()) return;
+  int left = INT32_MAX, right = INT32_MIN, top = INT32_MAX, bottom = INT32_MIN;
+  for (const TPoint& q : f.p) {
+    const int x = v.ScreenX(q.X), y = v.ScreenY(q.Y);
+    left = std::min(left, x);
+    right = std::max(right, x);
+    top = std::min(top, y);
+    bottom = std::max(bottom, y);
   }
+  r = {left - 2, top - 2, right + 3, bottom + 3};
+}
+
+void TMDIChildWindow::mouseMoveEvent(QMouseEvent* e) {
+  const TRect& r = prj_->selected_trect;
+  if ((e->buttons() & Qt::LeftButton) && prj_->selected >= 0 && r.Right > r.Left && r.Bottom > r.Top)
+    update(QRect(QPoint(r.Left, r.Top), QPoint(r.Right, r.Bottom)));
   QWidget::mouseMoveEvent(e);
 }
 
@@ -97,7 +132,8 @@ void TMDIChildWindow::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void TMDIChildWindow::showStatus() {
-  StatusBar_->showMessage(Q(prj_->StatusBarText));
+  const QString text = Q(prj_->StatusBarText);
+  if (StatusBar_->currentMessage() != text) StatusBar_->showMessage(text);
 }
 
 void TMDIChildWindow::showPointList() {
@@ -154,21 +190,21 @@ void TMDIChildWindow::ShowError(const ProjectMessage& m) {
   QString text = Q(Txt(m.text.section, m.text.key));
   if (!m.detail.empty()) text += "\n" + Q(m.detail);
   const QString title = m.title.empty() ? QString() : Q(Txt(m.title.section, m.title.key));
-  // An error message may come while the busy cursor shows.
+  // The message needs the operator's click and the normal cursor.
   const bool wasBusy = busy_;
   SetBusy(false);
+  pump_.Suspend();
   PokazKomunikat(&form_.context().texts(), form_.context().programDir(), text, true, title);
+  pump_.Resume();
   SetBusy(wasBusy);
 }
 
 void TMDIChildWindow::ProcessPending() {
-  // Paint and timer events only: input could close or reopen windows while
-  // the file is still being read.
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  pump_.ProcessPending();
 }
 
 std::optional<WorkingRange> TMDIChildWindow::MachineRange() const {
-  return machineRange ? machineRange() : std::nullopt;
+  return services_.machineRange ? services_.machineRange() : std::nullopt;
 }
 
 }  // namespace tresmont

@@ -3,12 +3,18 @@
 // showing a TMDIChild. It draws the figures fitted to the window, selects a
 // figure on a left click (status bar "wybranaFiguraNr"), lists its points
 // with Ctrl+Shift+Alt held, and maps swipes to the documented gestures.
+//
+// Loading and the plan run on the one thread; the window's event pump
+// handles pending events every few tens of milliseconds meanwhile, so the
+// window repaints and shows the plan's progress, and a key press or left
+// click stops the plan.
 #include <QWidget>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 
+#include "gui/project/ProjectEventPump.h"
 #include "project/ProjectHost.h"
 #include "project/ProjectView.h"
 #include "project/okno_plt.h"
@@ -20,11 +26,21 @@ namespace tresmont {
 
 class TDlgkonfig;
 class TMainForm;
+struct ReaderMemory;
+
+// What every project window shares with the program.
+struct ProjectWindowServices {
+  const TDlgkonfig* konfig = nullptr;
+  ReaderMemory* readerMemory = nullptr;  // one record for the whole program
+  bool SplineSwitch = false;             // the "spline" switch
+  // The machine's working range for the size check; empty: not known.
+  std::function<std::optional<WorkingRange>()> machineRange;
+};
 
 class TMDIChildWindow : public QWidget, private ProjectHost {
   Q_OBJECT
  public:
-  TMDIChildWindow(TMainForm& form, const TDlgkonfig& konfig, QWidget* parent = nullptr);
+  TMDIChildWindow(TMainForm& form, const ProjectWindowServices& services, QWidget* parent = nullptr);
   ~TMDIChildWindow() override;
 
   TMDIChild& project() { return *prj_; }
@@ -35,12 +51,12 @@ class TMDIChildWindow : public QWidget, private ProjectHost {
   // an empty file are reported here. The caller closes the window unless
   // the outcome is Loaded.
   LoadOutcome Load(const std::filesystem::path& fname, uint8_t LoadColor);
+  // Builds the plan again after a change of the configuration (a complete
+  // cut plan stays) and repaints.
+  void RebuildPlan();
 
   // The view of the current size (for tests and the painting benchmark).
   ProjectView view() const;
-
-  // The machine's working range for the size check; empty: not known.
-  std::function<std::optional<WorkingRange>()> machineRange;
 
   QSize sizeHint() const override { return {640, 480}; }
 
@@ -64,9 +80,12 @@ class TMDIChildWindow : public QWidget, private ProjectHost {
 
   void showStatus();
   void showPointList();
+  void noteSelectedRect();
   bool gesture(QGestureEvent* e);
 
   TMainForm& form_;
+  ProjectWindowServices services_;
+  ProjectEventPump pump_;
   std::unique_ptr<TMDIChild> prj_;
   QStatusBar* StatusBar_;
   bool busy_ = false;

@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QStatusBar>
 #include <QTimer>
+#include <cstdlib>
 #include <fstream>
 
 #include "../../core/app/TempFolder.h"
@@ -19,6 +21,8 @@
 #include "gui/project/ProjectPainter.h"
 #include "gui/project/ProjectWindows.h"
 #include "gui/project/TMDIChildWindow.h"
+#include "formats/HPGL.h"
+#include "gui/app/StatusBarPanels.h"
 
 namespace tresmont {
 namespace {
@@ -62,7 +66,9 @@ class ProjectWindowTest : public ::testing::Test {
     konfig_ = std::make_unique<TDlgkonfig>(dir_.path(), facts_, messages_);
     form_ = std::make_unique<TMainForm>(*ctx_);
     form_->AttachKonfig(konfig_.get());
-    InstallProjectWindows(*form_, *konfig_);
+    services_.konfig = konfig_.get();
+    services_.readerMemory = &memory_;
+    InstallProjectWindows(*form_, services_);
     form_->resize(1000, 800);
     form_->show();
   }
@@ -91,23 +97,39 @@ class ProjectWindowTest : public ::testing::Test {
   NoControllerFacts facts_;
   RecordedKonfigMessages messages_;
   std::unique_ptr<TDlgkonfig> konfig_;
+  ReaderMemory memory_;
+  ProjectWindowServices services_;
   std::unique_ptr<TMainForm> form_;
 };
 
 const fs::path kData(TRESMONT_TEST_DATA_DIR);
 
-TEST_F(ProjectWindowTest, CuttingModeOpensOneWindowWithTheProjectsFigures) {
-  Open(kData / "formats" / "several_pens.plt");
+TEST_F(ProjectWindowTest, CuttingModeOpensOneWindowWithTheProjectsFiguresPlanned) {
+  const fs::path file = kData / "formats" / "several_pens.plt";
+  Open(file);
   ASSERT_EQ(Windows().size(), 1);
   TMDIChildWindow* w = Project(Windows()[0]);
   ASSERT_NE(w, nullptr);
-  // Six figures in the file, two of them touching: five in the project.
-  EXPECT_EQ(w->project().FigCount(), 5);
-  EXPECT_EQ(w->statusBar()->currentMessage(), Txt("Project_window", "iloscFigur") + "5");
-  EXPECT_EQ(Windows()[0]->windowTitle(),
-            QString::fromStdString((kData / "formats" / "several_pens.plt").string()));
+  // Six figures in the file, two of them touching: five in the project,
+  // then the plan's joins after them.
+  int drawing = 0;
+  for (int i = 0; i < w->project().FigCount(); ++i) drawing += w->project().Fig(i).orginal;
+  EXPECT_EQ(drawing, 5);
+  EXPECT_TRUE(w->project().polaczony);
+  // A finished plan clears the window's status text.
+  EXPECT_EQ(w->statusBar()->currentMessage(), "");
+  EXPECT_EQ(Windows()[0]->windowTitle(), QString::fromStdString(file.string()));
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(form_->statusPanels()->text(0), "");
   EXPECT_TRUE(form_->MenuAction("Start1")->isEnabled());
+
+  // Rotary cutting has no plan yet: the window keeps the figure count.
+  form_->CloseAllClick();
+  konfig_->Mode.SetItemIndex(1);
+  Open(file);
+  ASSERT_EQ(Windows().size(), 1);
+  EXPECT_EQ(Project(Windows()[0])->project().FigCount(), 5);
+  EXPECT_EQ(Project(Windows()[0])->statusBar()->currentMessage(), Txt("Project_window", "iloscFigur") + "5");
 }
 
 TEST_F(ProjectWindowTest, CorpusSampleOpensWithItsContours) {
@@ -119,14 +141,27 @@ TEST_F(ProjectWindowTest, CorpusSampleOpensWithItsContours) {
 }
 
 TEST_F(ProjectWindowTest, EmptyAndUnreadableFilesReportAndOpenNoWindow) {
-  MessageCatcher catcher;
-  Open(Write("empty.plt", "IN;SP1;PU10,10;SP0;"));
-  EXPECT_EQ(Windows().size(), 0);
-  ASSERT_EQ(catcher.texts.size(), 1);
-  EXPECT_TRUE(catcher.texts[0].endsWith(Txt("Project_window", "zbiorPusty") + "\n" +
-                                        QString::fromStdString((dir_.path() / "empty.plt").string())))
-      << catcher.texts[0].toStdString();
-  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  fs::create_directories(dir_.path() / "folder.plt");
+  struct Case {
+    fs::path file;
+    QString text;  // the message's text up to the file name
+    QString title;
+  } cases[] = {
+      {Write("empty.plt", "IN;SP1;PU10,10;SP0;"), Txt("Project_window", "zbiorPusty"), Txt("Universal", "blad")},
+      {Write("invalid.plt", "IN;SP1;PD;PU;"), Txt("Project_window", "zbiorPusty"), Txt("Universal", "blad")},
+      {dir_.path() / "folder.plt", Txt("Universal", "zbioruNieMoznaOtworzyc"), Txt("Universal", "blad")},
+      {Write("drawing.eps", "not a PostScript file"), Txt("Project_window", "obslugiwanyFormatAI"),
+       Txt("Universal", "nieprawidlowyFormatPliku")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.string());
+    MessageCatcher catcher;
+    Open(c.file);
+    EXPECT_EQ(Windows().size(), 0);
+    ASSERT_EQ(catcher.texts.size(), 1);
+    EXPECT_TRUE(catcher.texts[0].startsWith(c.title + "|" + c.text)) << catcher.texts[0].toStdString();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  }
 }
 
 TEST_F(ProjectWindowTest, SerialModeOpensTheNumberedFilesOfTheFolder) {
@@ -202,7 +237,8 @@ TEST_F(ProjectWindowTest, ClickSelectsShowsItsNumberAndCtrlShiftAltListsThePoint
   // Drawn white now.
   const QImage shot = w->grab().toImage();
   EXPECT_EQ(shot.pixelColor(v.ScreenX(2000), v.ScreenY(1000)), PenColour(FigurePen::White));
-  EXPECT_EQ(shot.pixelColor(v.ScreenX(0), v.ScreenY(1000)), PenColour(FigurePen::Red));  // not yet planned
+  // The outline is closed and joined into the plan: black.
+  EXPECT_EQ(shot.pixelColor(v.ScreenX(0), v.ScreenY(500)), PenColour(FigurePen::Black));
 
   QMouseEvent release(QEvent::MouseButtonRelease, onLine, w->mapToGlobal(onLine), Qt::LeftButton,
                       Qt::NoButton, Qt::NoModifier);
@@ -225,7 +261,7 @@ TEST_F(ProjectWindowTest, ClickSelectsShowsItsNumberAndCtrlShiftAltListsThePoint
   EXPECT_EQ(w->statusBar()->currentMessage(), "");
 }
 
-TEST_F(ProjectWindowTest, SaveAsHpglWritesTheActiveProject) {
+TEST_F(ProjectWindowTest, SaveAsHpglWritesTheActiveProjectJoinsIncluded) {
   Open(Write("a.plt", "SP1;PU0,0;PD400,0,400,400,0,0;PU;SP1;PU1000,0;PD1400,0;PU;"));
   ASSERT_EQ(Windows().size(), 1);
   QWidget* content = Windows()[0]->widget();
@@ -234,10 +270,78 @@ TEST_F(ProjectWindowTest, SaveAsHpglWritesTheActiveProject) {
             QString::fromStdString((dir_.path() / "a.plt").string()));
   const fs::path out = dir_.path() / "out.plt";
   form_->hooks().saveHpgl(content, QString::fromStdString(out.string()));
-  std::ifstream in(out, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(text,
-            "PA 0,0;\r\nPD 400,0;\r\nPD 400,400;\r\nPD 0,0;\r\nPU;\r\nPA 1000,0;\r\nPD 1400,0;\r\nPU;\r\n");
+
+  // Read back, the file holds every figure of the window in order.
+  const TMDIChild& prj = Project(Windows()[0])->project();
+  ASSERT_GT(prj.FigCount(), 2);  // the two figures and their join
+  Thpgl reader;
+  ASSERT_EQ(reader.open(out, 1), 0);
+  std::vector<std::vector<TPoint>> back;
+  while (!reader.EndOfFile()) {
+    tfigura f;
+    reader.get_figura(f);
+    if (f.valid && !f.p.empty()) back.push_back(f.p);
+  }
+  ASSERT_EQ(int(back.size()), prj.FigCount());
+  for (int i = 0; i < prj.FigCount(); ++i) EXPECT_EQ(back[size_t(i)], prj.Fig(i).p) << i;
+}
+
+TEST_F(ProjectWindowTest, KeyPressStopsThePlanAndAConfigurationChangeBuildsItAgain) {
+  const fs::path file = Write("apart.plt",
+                              "SP1;PU0,0;PD400,0,400,400,0,400,0,0;PU;"
+                              "SP1;PU2000,0;PD2400,0,2400,400,2000,400,2000,0;PU;"
+                              "SP1;PU4000,0;PD4400,0,4400,400,4000,400,4000,0;PU;");
+  // The operator presses a key while the file loads.
+  QCoreApplication::postEvent(form_.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+  QStringList shown;
+  Open(file);
+  ASSERT_EQ(Windows().size(), 1);
+  TMDIChildWindow* w = Project(Windows()[0]);
+  EXPECT_FALSE(w->project().polaczony);
+  EXPECT_TRUE(w->statusBar()->currentMessage().startsWith("Ready ")) << w->statusBar()->currentMessage().toStdString();
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  Windows()[0]->resize(600, 400);
+  QApplication::processEvents();
+  ProjectView v = w->view();
+  int unjoined = 0;
+  for (int i = 0; i < w->project().FigCount(); ++i) unjoined += PenOf(w->project(), i) == FigurePen::Red;
+  EXPECT_GT(unjoined, 0);
+  const QImage before = w->grab().toImage();
+
+  // Changing the configuration builds the plan again: the joins are drawn.
+  form_->MenuAction("Konfiguracja")->trigger();
+  EXPECT_TRUE(w->project().polaczony);
+  ASSERT_GT(w->project().FigCount(), 3);
+  const tfigura& join = w->project().Fig(w->project().FigCount() - 1);
+  EXPECT_FALSE(join.orginal);
+  ASSERT_GE(join.p.size(), 2u);
+  v = w->view();
+  const QImage after = w->grab().toImage();
+  const TPoint mid{(join.p[0].X + join.p[1].X) / 2, (join.p[0].Y + join.p[1].Y) / 2};
+  const QPoint at(v.ScreenX(mid.X), v.ScreenY(mid.Y));
+  EXPECT_EQ(after.pixelColor(at), PenColour(PenOf(w->project(), w->project().FigCount() - 1)));
+  EXPECT_NE(before.pixelColor(at), after.pixelColor(at));
+  for (int i = 0; i < w->project().FigCount(); ++i) EXPECT_NE(PenOf(w->project(), i), FigurePen::Red) << i;
+}
+
+TEST_F(ProjectWindowTest, PendingEventsAreHandledWhileALargeFileLoads) {
+  std::string text = "IN;";
+  for (int i = 0; i < 4000; ++i) {
+    const int x = (i % 80) * 500, y = (i / 80) * 500;
+    text += "SP1;PU" + std::to_string(x) + "," + std::to_string(y) + ";PD" + std::to_string(x + 300) + "," +
+            std::to_string(y) + "," + std::to_string(x + 300) + "," + std::to_string(y + 300) + "," +
+            std::to_string(x) + "," + std::to_string(y) + ";PU;";
+  }
+  const fs::path file = Write("large.plt", text);
+  konfig_->Mode.SetItemIndex(1);  // loading only, no plan
+  int ticks = 0;
+  QTimer timer;
+  timer.setInterval(0);
+  QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+  timer.start();
+  Open(file);
+  ASSERT_EQ(Windows().size(), 1);
+  EXPECT_GT(ticks, 0);
 }
 
 TEST_F(ProjectWindowTest, FlatProjectPaintsOnlyTheBackground) {
@@ -249,6 +353,30 @@ TEST_F(ProjectWindowTest, FlatProjectPaintsOnlyTheBackground) {
   for (int y = area.top(); y < area.bottom(); y += 3)
     for (int x = area.left(); x < area.right(); x += 3)
       ASSERT_EQ(shot.pixelColor(x, y), ProjectBackground()) << x << "," << y;
+}
+
+// The picture of the documentation: TRESMONT_SCREENSHOT names the file to write.
+TEST_F(ProjectWindowTest, ScreenshotOfASample) {
+  const char* target = std::getenv("TRESMONT_SCREENSHOT");
+  if (!target) GTEST_SKIP() << "TRESMONT_SCREENSHOT not set";
+  const fs::path sample = fs::path(TRESMONT_CORPUS_DIR) / "hpgl" / "GL-C-O.plt";
+  if (!fs::exists(sample)) GTEST_SKIP() << "sample drawings not present: " << sample;
+  form_->resize(1100, 760);
+  Open(sample);
+  ASSERT_EQ(Windows().size(), 1);
+  Windows()[0]->setGeometry(10, 10, 880, 600);
+  Windows()[0]->setWindowTitle(QString::fromStdString(sample.filename().string()));
+  QApplication::processEvents();
+  // A figure selected, to show the white pen and the status text.
+  TMDIChildWindow* w = Project(Windows()[0]);
+  const ProjectView v = w->view();
+  const TPoint q = w->project().Fig(3).p[0];
+  const QPointF at(v.ScreenX(q.X), v.ScreenY(q.Y));
+  QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+  QApplication::processEvents();
+  EXPECT_TRUE(form_->grab().save(QString::fromLocal8Bit(target)));
 }
 
 }  // namespace
