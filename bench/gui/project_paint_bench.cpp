@@ -54,7 +54,13 @@ void BM_PaintProject(benchmark::State& state) {
   }
   state.counters["segments"] = 100000;
 }
-BENCHMARK(BM_PaintProject)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+// CPU time of every thread: the raster engine may fill on helper threads.
+BENCHMARK(BM_PaintProject)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

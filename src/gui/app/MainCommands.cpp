@@ -129,7 +129,8 @@ void TMainForm::KonfiguracjaClick() {
   if (workMode() != modeBefore) CloseAllClick();
   // Every window's plan follows the configuration.
   if (hooks_.rebuildProjectPlan)
-    for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::CreationOrder)) hooks_.rebuildProjectPlan(w->widget());
+    for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::CreationOrder))
+      hooks_.rebuildProjectPlan(w->widget());
   UpdateMenuItems();
   if (QWidget* panel = hooks_.manualPanel ? hooks_.manualPanel() : nullptr; panel && panel->isVisible())
     panel->setFocus();

@@ -44,6 +44,8 @@ void ProjectEventPump::ProcessPending() {
 }
 
 bool ProjectEventPump::TakeKeyOrClick() {
+  // A key press still in the queue has arrived too.
+  ProcessPending();
   if (keysOrClicks_ == 0) return false;
   --keysOrClicks_;
   return true;

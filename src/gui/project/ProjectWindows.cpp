@@ -49,8 +49,8 @@ void InstallProjectWindows(TMainForm& form, const ProjectWindowServices& service
     if (const std::error_code ec = w->project().ZapiszHpgl(file.toStdString())) {
       const auto& texts = form.context().texts();
       PokazKomunikat(&texts, form.context().programDir(),
-                     QString::fromStdString(texts.dajTxt("Universal", "nieMoznaUtworzycPliku")) + "\n" + file +
-                         "\n" + QString::fromStdString(ec.message()),
+                     QString::fromStdString(texts.dajTxt("Universal", "nieMoznaUtworzycPliku")) + "\n" +
+                         file + "\n" + QString::fromStdString(ec.message()),
                      true);
     }
   };

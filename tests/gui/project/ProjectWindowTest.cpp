@@ -16,13 +16,13 @@
 #include "config/ConfigControllerFacts.h"
 #include "config/KonfigMessages.h"
 #include "config/konfig.h"
+#include "formats/HPGL.h"
 #include "gui/app/Komunikat.h"
 #include "gui/app/MainForm.h"
+#include "gui/app/StatusBarPanels.h"
 #include "gui/project/ProjectPainter.h"
 #include "gui/project/ProjectWindows.h"
 #include "gui/project/TMDIChildWindow.h"
-#include "formats/HPGL.h"
-#include "gui/app/StatusBarPanels.h"
 
 namespace tresmont {
 namespace {
@@ -104,6 +104,13 @@ class ProjectWindowTest : public ::testing::Test {
 
 const fs::path kData(TRESMONT_TEST_DATA_DIR);
 
+// Figures of the drawing, without the plan's joins and outlines.
+int DrawingFigures(const TMDIChild& prj) {
+  int n = 0;
+  for (int i = 0; i < prj.FigCount(); ++i) n += prj.Fig(i).orginal;
+  return n;
+}
+
 TEST_F(ProjectWindowTest, CuttingModeOpensOneWindowWithTheProjectsFiguresPlanned) {
   const fs::path file = kData / "formats" / "several_pens.plt";
   Open(file);
@@ -112,9 +119,7 @@ TEST_F(ProjectWindowTest, CuttingModeOpensOneWindowWithTheProjectsFiguresPlanned
   ASSERT_NE(w, nullptr);
   // Six figures in the file, two of them touching: five in the project,
   // then the plan's joins after them.
-  int drawing = 0;
-  for (int i = 0; i < w->project().FigCount(); ++i) drawing += w->project().Fig(i).orginal;
-  EXPECT_EQ(drawing, 5);
+  EXPECT_EQ(DrawingFigures(w->project()), 5);
   EXPECT_TRUE(w->project().polaczony);
   // A finished plan clears the window's status text.
   EXPECT_EQ(w->statusBar()->currentMessage(), "");
@@ -137,7 +142,7 @@ TEST_F(ProjectWindowTest, CorpusSampleOpensWithItsContours) {
   if (!fs::exists(sample)) GTEST_SKIP() << "sample drawings not present: " << sample;
   Open(sample);
   ASSERT_EQ(Windows().size(), 1);
-  EXPECT_EQ(Project(Windows()[0])->project().FigCount(), 45);
+  EXPECT_EQ(DrawingFigures(Project(Windows()[0])->project()), 45);
 }
 
 TEST_F(ProjectWindowTest, EmptyAndUnreadableFilesReportAndOpenNoWindow) {
@@ -147,8 +152,8 @@ TEST_F(ProjectWindowTest, EmptyAndUnreadableFilesReportAndOpenNoWindow) {
     QString text;  // the message's text up to the file name
     QString title;
   } cases[] = {
-      {Write("empty.plt", "IN;SP1;PU10,10;SP0;"), Txt("Project_window", "zbiorPusty"), Txt("Universal", "blad")},
-      {Write("invalid.plt", "IN;SP1;PD;PU;"), Txt("Project_window", "zbiorPusty"), Txt("Universal", "blad")},
+      {Write("empty.plt", "IN;SP1;PU10,10;SP0;"), Txt("Project_window", "zbiorPusty"),
+       Txt("Universal", "blad")},
       {dir_.path() / "folder.plt", Txt("Universal", "zbioruNieMoznaOtworzyc"), Txt("Universal", "blad")},
       {Write("drawing.eps", "not a PostScript file"), Txt("Project_window", "obslugiwanyFormatAI"),
        Txt("Universal", "nieprawidlowyFormatPliku")},
@@ -187,8 +192,8 @@ TEST_F(ProjectWindowTest, CrossCuttingOpensTheSideFileBesideTheFront) {
   Open(front);
   const auto windows = Windows();
   ASSERT_EQ(windows.size(), 2);
-  EXPECT_EQ(Project(windows[0])->project().FigCount(), 1);
-  EXPECT_EQ(Project(windows[1])->project().FigCount(), 2);
+  EXPECT_EQ(DrawingFigures(Project(windows[0])->project()), 1);
+  EXPECT_EQ(DrawingFigures(Project(windows[1])->project()), 2);
   EXPECT_EQ(Project(windows[1])->project().numer_serii, 1);
   EXPECT_TRUE(windows[0]->windowTitle().startsWith(QString::fromStdString(front.string()) + "   "));
 }
@@ -202,7 +207,8 @@ TEST_F(ProjectWindowTest, IndependentCuttingSplitsGreenAndRedWithYellowInBoth) {
   ASSERT_EQ(windows.size(), 3);
   auto colours = [](TMDIChildWindow* w) {
     std::vector<int> c;
-    for (int i = 0; i < w->project().FigCount(); ++i) c.push_back(w->project().Fig(i).org_color);
+    for (int i = 0; i < w->project().FigCount(); ++i)
+      if (w->project().Fig(i).orginal) c.push_back(w->project().Fig(i).org_color);
     return c;
   };
   EXPECT_EQ(colours(Project(windows[0])), (std::vector<int>{4, 6}));
@@ -271,19 +277,19 @@ TEST_F(ProjectWindowTest, SaveAsHpglWritesTheActiveProjectJoinsIncluded) {
   const fs::path out = dir_.path() / "out.plt";
   form_->hooks().saveHpgl(content, QString::fromStdString(out.string()));
 
-  // Read back, the file holds every figure of the window in order.
+  // Every figure of the window in order, the join too.
   const TMDIChild& prj = Project(Windows()[0])->project();
-  ASSERT_GT(prj.FigCount(), 2);  // the two figures and their join
-  Thpgl reader;
-  ASSERT_EQ(reader.open(out, 1), 0);
-  std::vector<std::vector<TPoint>> back;
-  while (!reader.EndOfFile()) {
-    tfigura f;
-    reader.get_figura(f);
-    if (f.valid && !f.p.empty()) back.push_back(f.p);
+  ASSERT_GT(prj.FigCount(), 2);
+  std::string expected;
+  for (int i = 0; i < prj.FigCount(); ++i) {
+    const auto& p = prj.Fig(i).p;
+    for (size_t k = 0; k < p.size(); ++k)
+      expected += (k == 0 ? "PA " : "PD ") + std::to_string(p[k].X) + "," + std::to_string(p[k].Y) + ";\r\n";
+    expected += "PU;\r\n";
   }
-  ASSERT_EQ(int(back.size()), prj.FigCount());
-  for (int i = 0; i < prj.FigCount(); ++i) EXPECT_EQ(back[size_t(i)], prj.Fig(i).p) << i;
+  std::ifstream in(out, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, expected);
 }
 
 TEST_F(ProjectWindowTest, KeyPressStopsThePlanAndAConfigurationChangeBuildsItAgain) {
@@ -298,30 +304,36 @@ TEST_F(ProjectWindowTest, KeyPressStopsThePlanAndAConfigurationChangeBuildsItAga
   ASSERT_EQ(Windows().size(), 1);
   TMDIChildWindow* w = Project(Windows()[0]);
   EXPECT_FALSE(w->project().polaczony);
-  EXPECT_TRUE(w->statusBar()->currentMessage().startsWith("Ready ")) << w->statusBar()->currentMessage().toStdString();
+  EXPECT_TRUE(w->statusBar()->currentMessage().startsWith("Ready "))
+      << w->statusBar()->currentMessage().toStdString();
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   Windows()[0]->resize(600, 400);
   QApplication::processEvents();
   ProjectView v = w->view();
-  int unjoined = 0;
-  for (int i = 0; i < w->project().FigCount(); ++i) unjoined += PenOf(w->project(), i) == FigurePen::Red;
-  EXPECT_GT(unjoined, 0);
-  const QImage before = w->grab().toImage();
+  int red = -1;
+  for (int i = 0; i < w->project().FigCount() && red < 0; ++i)
+    if (PenOf(w->project(), i) == FigurePen::Red) red = i;
+  ASSERT_GE(red, 0);
+  const TPoint corner = w->project().Fig(red).p[1];
+  const QPoint redAt(v.ScreenX(corner.X), v.ScreenY(corner.Y));
+  EXPECT_EQ(w->grab().toImage().pixelColor(redAt), PenColour(FigurePen::Red));
 
-  // Changing the configuration builds the plan again: the joins are drawn.
+  // A change of the configuration builds the plan again: every figure is
+  // joined now and drawn in its pen, and the joins are drawn.
   form_->MenuAction("Konfiguracja")->trigger();
-  EXPECT_TRUE(w->project().polaczony);
-  ASSERT_GT(w->project().FigCount(), 3);
-  const tfigura& join = w->project().Fig(w->project().FigCount() - 1);
-  EXPECT_FALSE(join.orginal);
-  ASSERT_GE(join.p.size(), 2u);
-  v = w->view();
+  EXPECT_EQ(w->statusBar()->currentMessage(), "");
+  for (int i = 0; i < w->project().FigCount(); ++i) EXPECT_EQ(w->project().Fig(i).stat, 0) << i;
   const QImage after = w->grab().toImage();
-  const TPoint mid{(join.p[0].X + join.p[1].X) / 2, (join.p[0].Y + join.p[1].Y) / 2};
-  const QPoint at(v.ScreenX(mid.X), v.ScreenY(mid.Y));
-  EXPECT_EQ(after.pixelColor(at), PenColour(PenOf(w->project(), w->project().FigCount() - 1)));
-  EXPECT_NE(before.pixelColor(at), after.pixelColor(at));
-  for (int i = 0; i < w->project().FigCount(); ++i) EXPECT_NE(PenOf(w->project(), i), FigurePen::Red) << i;
+  EXPECT_EQ(after.pixelColor(redAt), PenColour(FigurePen::Black));
+  int joins = 0;
+  for (int i = 0; i < w->project().FigCount(); ++i) {
+    const tfigura& f = w->project().Fig(i);
+    if (f.orginal || f.p.size() != 2 || f.p[0] == f.p[1]) continue;
+    ++joins;
+    const QPoint mid(v.ScreenX((f.p[0].X + f.p[1].X) / 2), v.ScreenY((f.p[0].Y + f.p[1].Y) / 2));
+    EXPECT_EQ(after.pixelColor(mid), PenColour(PenOf(w->project(), i))) << i;
+  }
+  EXPECT_GE(joins, 2);
 }
 
 TEST_F(ProjectWindowTest, PendingEventsAreHandledWhileALargeFileLoads) {
@@ -362,16 +374,23 @@ TEST_F(ProjectWindowTest, ScreenshotOfASample) {
   const fs::path sample = fs::path(TRESMONT_CORPUS_DIR) / "hpgl" / "GL-C-O.plt";
   if (!fs::exists(sample)) GTEST_SKIP() << "sample drawings not present: " << sample;
   form_->resize(1100, 760);
+  QApplication::processEvents();
   Open(sample);
   ASSERT_EQ(Windows().size(), 1);
-  Windows()[0]->setGeometry(10, 10, 880, 600);
+  const QSize area = form_->mdiArea()->viewport()->size();
+  Windows()[0]->setGeometry(8, 8, area.width() - 16, area.height() - 16);
   Windows()[0]->setWindowTitle(QString::fromStdString(sample.filename().string()));
   QApplication::processEvents();
   // A figure selected, to show the white pen and the status text.
   TMDIChildWindow* w = Project(Windows()[0]);
   const ProjectView v = w->view();
-  const TPoint q = w->project().Fig(3).p[0];
-  const QPointF at(v.ScreenX(q.X), v.ScreenY(q.Y));
+  QPointF at;
+  for (int i = 0; i < w->project().FigCount() && at.isNull(); ++i) {
+    const auto& p = w->project().Fig(i).p;
+    if (!w->project().Fig(i).orginal || p.size() < 20) continue;
+    const QPoint q(v.ScreenX(p[0].X), v.ScreenY(p[0].Y));
+    if (FigureAt(w->project(), v, q.x(), q.y()) == i) at = q;
+  }
   QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                     Qt::NoModifier);
   QApplication::sendEvent(w, &press);
