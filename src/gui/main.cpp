@@ -9,6 +9,7 @@
 #include "gui/app/MainForm.h"
 #include "gui/app/SingleInstance.h"
 #include "gui/config/KonfigMessageBox.h"
+#include "gui/controller/ControllerLink.h"
 #include "gui/project/ProjectWindows.h"
 
 int main(int argc, char** argv) {
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
   if (!tresmont::EnforceSingleInstance(context, instance)) return 1;
 
   tresmont::TMainForm mainForm(context);
+  // The link to the cutter (or the virtual cutter); the main window owns it.
+  new tresmont::ControllerLink(context, mainForm);
 
   // The configuration store; the controller link answers for the machine
   // once it exists.

@@ -1,0 +1,56 @@
+#include "gui/controller/ControllerLink.h"
+
+#include <QLabel>
+#include <QStatusBar>
+#include <QTimer>
+
+#include "gui/app/Komunikat.h"
+#include "gui/app/MainForm.h"
+#include "gui/app/StatusBarPanels.h"
+#include "hid/LinuxHidPort.h"
+#include "sim/VirtualCutter.h"
+#include "sim/VirtualCutterSwitch.h"
+
+namespace tresmont {
+
+namespace {
+// Device changes of the real port and the virtual cutter's restarts are
+// picked up this often.
+constexpr int kDevicePollMs = 500;
+}  // namespace
+
+ControllerLink::ControllerLink(const ProgramContext& context, TMainForm& form) : QObject(&form) {
+  setObjectName("UsbLink");
+  const auto request = VirtualCutterFromCommandLine(context.cmd());
+  if (request) {
+    CutterModel model = request->model ? *request->model : *FindCutterModel(kDefaultCutterModel);
+    if (!request->model)
+      PokazKomunikat(&context.texts(), context.programDir(),
+                     form.Txt("Control", "virtualCutterUnknownModel") + " \"" +
+                         QString::fromStdString(request->asked) +
+                         "\": " + QString::fromStdString(CutterModelCodes()),
+                     true, QString());
+    auto cutter = std::make_unique<VirtualCutter>(clock_, model);
+    virtual_ = cutter.get();
+    port_ = std::move(cutter);
+    mark_ = new QLabel(form.Txt("Control", "virtualCutter") + " " + QString::fromStdString(model.product));
+    mark_->setObjectName("lVirtualCutter");
+    mark_->setStyleSheet("QLabel { color: white; background: #b00000; font-weight: bold; padding: 0 6px; }");
+    form.statusPanels()->addPermanentWidget(mark_);
+  } else {
+    port_ = std::make_unique<LinuxHidPort>();
+  }
+  usb_ = std::make_unique<TfUsb>(*port_, context.cmd(), clock_);
+  usb_->SetConnectionHandler([&form](bool connected) { form.UstawWygladWgTypuMaszyny(connected); });
+  form.hooks().controllerPresent = [this] { return usb_->ControllerPresent(); };
+  usb_->Create();
+
+  poll_ = new QTimer(this);
+  poll_->setObjectName("tmrDeviceChanges");
+  connect(poll_, &QTimer::timeout, this, [this] { port_->PollDeviceChanges(); });
+  poll_->start(kDevicePollMs);
+}
+
+ControllerLink::~ControllerLink() = default;
+
+}  // namespace tresmont

@@ -1,0 +1,46 @@
+#pragma once
+// The program's link to the cutter: the real USB port or, with the
+// VirtualCutter switch, the virtual cutter in its place, with the clock and
+// the TfUsb object everything above uses. While the virtual cutter is in use
+// the main window's status bar carries a mark saying so, so nobody takes it
+// for the machine.
+#include <QObject>
+#include <memory>
+
+#include "app/Clock.h"
+#include "app/Startup.h"
+#include "controller/usb.h"
+
+class QLabel;
+class QTimer;
+
+namespace tresmont {
+
+class TMainForm;
+class VirtualCutter;
+
+class ControllerLink : public QObject {
+  Q_OBJECT
+ public:
+  // Creates the port the command line asks for and the link over it, and
+  // ties the link to the main window (its connection status and look).
+  ControllerLink(const ProgramContext& context, TMainForm& form);
+  ~ControllerLink() override;
+
+  TfUsb& usb() { return *usb_; }
+  Clock& clock() { return clock_; }
+  // The virtual cutter when it stands in for the machine, else nullptr.
+  VirtualCutter* virtualCutter() { return virtual_; }
+  // The status bar mark (objectName "lVirtualCutter"); nullptr with a real port.
+  QLabel* mark() const { return mark_; }
+
+ private:
+  SteadyClock clock_;
+  std::unique_ptr<HidPort> port_;
+  VirtualCutter* virtual_ = nullptr;
+  std::unique_ptr<TfUsb> usb_;
+  QTimer* poll_ = nullptr;
+  QLabel* mark_ = nullptr;
+};
+
+}  // namespace tresmont

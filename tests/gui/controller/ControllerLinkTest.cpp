@@ -1,0 +1,56 @@
+// The program started with the VirtualCutter switch finds the virtual
+// cutter as its controller and marks the status bar.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include "../../core/app/TempFolder.h"
+#include "../GuiTest.h"
+#include "gui/app/MainForm.h"
+#include "gui/app/StatusBarPanels.h"
+#include "gui/controller/ControllerLink.h"
+#include "sim/VirtualCutter.h"
+
+namespace tresmont {
+namespace {
+
+ProgramContext Started(const testing::TempFolder& dir, std::vector<std::string> params) {
+  params.push_back("dataDir='" + (dir.path() / "data").string() + "'");
+  ProgramContext ctx(CommandLine(params), TRESMONT_PROGRAM_DIR,
+                     ShellFolders{dir.path() / "local", dir.path() / "common", dir.path() / "docs"}, 1);
+  EXPECT_FALSE(ctx.Start());
+  return ctx;
+}
+
+class ControllerLinkTest : public ::testing::Test {
+ protected:
+  void SetUp() override { testing::EnsureApplication(); }
+  testing::TempFolder dir;
+};
+
+TEST_F(ControllerLinkTest, VirtualCutterIsTheControllerAndIsMarked) {
+  auto ctx = Started(dir, {"US", "VirtualCutter='KSX'"});
+  TMainForm form(ctx);
+  auto* link = new ControllerLink(ctx, form);
+  ASSERT_NE(link->virtualCutter(), nullptr);
+  EXPECT_EQ(link->virtualCutter()->Model().code, "KSX");
+  EXPECT_TRUE(link->usb().Present);
+  EXPECT_EQ(form.findChild<ControllerLink*>("UsbLink"), link);
+
+  auto* mark = form.findChild<QLabel*>("lVirtualCutter");
+  ASSERT_NE(mark, nullptr);
+  EXPECT_TRUE(mark->text().contains("VIRTUAL CUTTER"));
+  EXPECT_TRUE(mark->text().contains("KSX-280"));
+  EXPECT_EQ(form.statusPanels()->text(0), QString::fromStdString(ctx.texts().dajTxt("Control", "polaczony")));
+}
+
+TEST_F(ControllerLinkTest, WithoutTheSwitchThereIsNoMark) {
+  auto ctx = Started(dir, {"US"});
+  TMainForm form(ctx);
+  auto* link = new ControllerLink(ctx, form);
+  EXPECT_EQ(link->virtualCutter(), nullptr);
+  EXPECT_EQ(form.findChild<QLabel*>("lVirtualCutter"), nullptr);
+}
+
+}  // namespace
+}  // namespace tresmont
