@@ -17,6 +17,9 @@ namespace {
 // Device changes of the real port and the virtual cutter's restarts are
 // picked up this often.
 constexpr int kDevicePollMs = 500;
+// The virtual cutter's machine time follows the real clock; it runs its
+// program this often even while nobody asks it anything.
+constexpr int kVirtualTickMs = 20;
 }  // namespace
 
 ControllerLink::ControllerLink(const ProgramContext& context, TMainForm& form) : QObject(&form) {
@@ -49,6 +52,13 @@ ControllerLink::ControllerLink(const ProgramContext& context, TMainForm& form) :
   poll_->setObjectName("tmrDeviceChanges");
   connect(poll_, &QTimer::timeout, this, [this] { port_->PollDeviceChanges(); });
   poll_->start(kDevicePollMs);
+
+  if (virtual_) {
+    tick_ = new QTimer(this);
+    tick_->setObjectName("tmrVirtualCutter");
+    connect(tick_, &QTimer::timeout, this, [this] { virtual_->Update(); });
+    tick_->start(kVirtualTickMs);
+  }
 }
 
 ControllerLink::~ControllerLink() = default;

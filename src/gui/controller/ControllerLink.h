@@ -33,6 +33,8 @@ class ControllerLink : public QObject {
   VirtualCutter* virtualCutter() { return virtual_; }
   // The status bar mark (objectName "lVirtualCutter"); nullptr with a real port.
   QLabel* mark() const { return mark_; }
+  // The timer that runs the virtual cutter; nullptr with a real port.
+  QTimer* virtualClockTimer() const { return tick_; }
 
  private:
   SteadyClock clock_;
@@ -40,6 +42,7 @@ class ControllerLink : public QObject {
   VirtualCutter* virtual_ = nullptr;
   std::unique_ptr<TfUsb> usb_;
   QTimer* poll_ = nullptr;
+  QTimer* tick_ = nullptr;  // runs the virtual cutter in real time
   QLabel* mark_ = nullptr;
 };
 

@@ -2,10 +2,14 @@
 // cutter as its controller and marks the status bar.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QTimer>
 
 #include "../../core/app/TempFolder.h"
 #include "../GuiTest.h"
+#include "gui/app/Komunikat.h"
 #include "gui/app/MainForm.h"
 #include "gui/app/StatusBarPanels.h"
 #include "gui/controller/ControllerLink.h"
@@ -42,6 +46,37 @@ TEST_F(ControllerLinkTest, VirtualCutterIsTheControllerAndIsMarked) {
   EXPECT_TRUE(mark->text().contains("VIRTUAL CUTTER"));
   EXPECT_TRUE(mark->text().contains("KSX-280"));
   EXPECT_EQ(form.statusPanels()->text(0), QString::fromStdString(ctx.texts().dajTxt("Control", "polaczony")));
+  EXPECT_TRUE(mark->styleSheet().contains("background: #b00000"));
+
+  // The machine runs on the real clock, driven by the window's timer.
+  ASSERT_NE(link->virtualClockTimer(), nullptr);
+  EXPECT_TRUE(link->virtualClockTimer()->isActive());
+  const double before = link->virtualCutter()->MachineTimeMs();
+  QElapsedTimer waited;
+  waited.start();
+  while (link->virtualCutter()->MachineTimeMs() <= before && waited.elapsed() < 5000)
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  EXPECT_GT(link->virtualCutter()->MachineTimeMs(), before);
+}
+
+TEST_F(ControllerLinkTest, UnknownModelIsReportedAndTheDefaultModelRuns) {
+  auto ctx = Started(dir, {"US", "VirtualCutter='XYZ'"});
+  TMainForm form(ctx);
+  QStringList shown;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* k = qobject_cast<TfKomunikat*>(w); k && k->isVisible()) {
+        shown << k->linia1;
+        k->done(0);
+      }
+  });
+  closer.start(5);
+  auto* link = new ControllerLink(ctx, form);
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].contains("XYZ"));
+  ASSERT_NE(link->virtualCutter(), nullptr);
+  EXPECT_EQ(link->virtualCutter()->Model().code, "KSP");
 }
 
 TEST_F(ControllerLinkTest, WithoutTheSwitchThereIsNoMark) {
