@@ -176,7 +176,7 @@ std::size_t VirtualCutter::CommandSize(const uint8_t* b) const {
 
 int VirtualCutter::Receive(std::span<const uint8_t> payload) {
   if (partialSize_ > 0) {
-    // Second report of a composite move: its bytes continue the first.
+    // A further report of a composite move: its bytes continue the earlier ones.
     const std::size_t before = partialSize_;
     const std::size_t n = std::min(payload.size(), partial_.size() - partialSize_);
     std::copy_n(payload.begin(), n, partial_.begin() + static_cast<std::ptrdiff_t>(partialSize_));
@@ -213,11 +213,11 @@ int VirtualCutter::TryCompleteComposite() {
       return result;
     }
     if (at + 12 > partialSize_) {
-      if (partialSize_ < partial_.size()) return 0;  // the end record comes with the next report
+      if (partialSize_ < partial_.size()) return 0;  // the end record comes with a later report
       break;
     }
   }
-  // A record that is not one, or no end record within 32 bytes.
+  // A record that is not one, or no end record within the longest command.
   ++garbled_;
   partialSize_ = 0;
   return 0;

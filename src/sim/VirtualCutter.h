@@ -34,9 +34,9 @@ struct VirtualCutterSettings {
   // Bytes of the program memory.
   std::size_t programMemoryBytes = 32768;
   // State bit 9 (memory full) is on while less than this is free: a sender
-  // that looks at the bit before a batch of 100 commands of up to 32 bytes
+  // that looks at the bit before a batch of 100 commands of up to 64 bytes
   // never overruns the memory.
-  std::size_t memoryReserve = 3200;
+  std::size_t memoryReserve = 6400;
   // Homing takes this besides the travel to the switch.
   Clock::Ms homingSearch{400};
   // How long the controller is off the bus after "S" 0x0B (restart).
@@ -127,8 +127,10 @@ class VirtualCutter final : public HidPort {
   bool Plugged();
 
  private:
+  // The longest command, a composite move of eight slots, is 60 bytes.
+  static constexpr std::size_t kLongestCommand = 64;
   struct Command {
-    std::array<uint8_t, 32> b{};
+    std::array<uint8_t, kLongestCommand> b{};
     uint8_t size = 0;
     uint8_t Letter() const { return static_cast<uint8_t>(b[0] & ~0x20); }
     // Lower-case letters are stored; so is the end of program "SE", which
@@ -197,7 +199,7 @@ class VirtualCutter final : public HidPort {
   bool changePending_ = false;
   int failReads_ = 0, readError_ = kReadError;
   int failWrites_ = 0, writeError_ = kReadError;
-  std::array<uint8_t, 32> partial_{};
+  std::array<uint8_t, kLongestCommand> partial_{};
   std::size_t partialSize_ = 0;
 
   // motion and program

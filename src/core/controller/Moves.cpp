@@ -83,7 +83,7 @@ struct Slot {
 constexpr uint8_t kCompositeStart = 0xFF;
 constexpr uint8_t kCompositeEnd = 0xFE;
 constexpr int64_t kInt32Max = 0x7FFFFFFF;
-constexpr int kMaxSlotsPerCommand = 3;  // (3 + 2) records of 6 bytes fit 32 bytes
+constexpr std::size_t kCompositeRecord = 6;
 
 std::array<Slot, 8> SlotsOf(const CompositeDistances& d) {
   return {{{d.xFront, 0},
@@ -159,51 +159,34 @@ MoveCommand BuildCompositeMove(char letter, int32_t multiplier, const CompositeD
   move.n = CompositeN(multiplier, slots);
   if (move.n <= 0) return move;
 
-  // Slots grouped front with back of the same axis; groups packed into
-  // commands of at most three moving slots.
-  const int pairOf[8] = {0, 0, 1, 1, 2, 2, 3, 3};
-  std::vector<std::vector<int>> commands;
-  for (int pair = 0; pair < 4; ++pair) {
-    std::vector<int> moving;
-    for (int i = 0; i < 8; ++i)
-      if (pairOf[i] == pair && slots[i].value != 0) moving.push_back(i);
-    if (moving.empty()) continue;
-    if (commands.empty() || commands.back().size() + moving.size() > kMaxSlotsPerCommand)
-      commands.emplace_back();
-    commands.back().insert(commands.back().end(), moving.begin(), moving.end());
-  }
-
-  for (const auto& group : commands) {
-    std::array<Slot, 8> own = slots;
-    for (int i = 0; i < 8; ++i)
-      if (std::find(group.begin(), group.end(), i) == group.end()) own[i].value = 0;
-    int64_t k = std::max<int64_t>(1, CeilDiv(CompositeN(multiplier, own), kInt32Max));
-    for (int i : group) k = std::max(k, CeilDiv(std::llabs(own[i].value), kInt32Max));
-    for (;; ++k) {
-      std::vector<Bytes> parts;
-      bool fits = true;
-      for (int64_t piece = 0; piece < k && fits; ++piece) {
-        std::array<Slot, 8> part = own;
-        for (auto& s : part) s.value = Share(s.value, k, piece);
-        const int64_t n = CompositeN(multiplier, part);
-        if (n > kInt32Max) fits = false;
-        const bool moving =
-            std::any_of(group.begin(), group.end(), [&](int i) { return part[i].value != 0; });
-        if (!fits || n <= 0 || !moving) continue;
-        Bytes b;
-        AppendRecord(b, letter, kCompositeStart, 0);
-        for (int i : group)
-          if (part[i].value != 0) AppendRecord(b, letter, part[i].code, part[i].value);
-        AppendRecord(b, letter, kCompositeEnd, n);
-        parts.push_back(std::move(b));
-      }
-      if (fits) {
-        move.parts.insert(move.parts.end(), parts.begin(), parts.end());
-        break;
-      }
+  // Every moving slot travels in the same command, so all axes arrive
+  // together and the wire runs straight. Only distances or an N beyond the
+  // 32-bit fields cut the move into equal pieces, each again with every slot.
+  int64_t k = std::max<int64_t>(1, CeilDiv(move.n, kInt32Max));
+  for (const Slot& s : slots) k = std::max(k, CeilDiv(std::llabs(s.value), kInt32Max));
+  for (;; ++k) {
+    std::vector<Bytes> parts;
+    bool fits = true;
+    for (int64_t piece = 0; piece < k && fits; ++piece) {
+      std::array<Slot, 8> part = slots;
+      for (auto& s : part) s.value = Share(s.value, k, piece);
+      const int64_t n = CompositeN(multiplier, part);
+      if (n > kInt32Max) fits = false;
+      const bool moving = std::any_of(part.begin(), part.end(), [](const Slot& s) { return s.value != 0; });
+      if (!fits || n <= 0 || !moving) continue;
+      Bytes b;
+      b.reserve(kCompositeRecord * 10);
+      AppendRecord(b, letter, kCompositeStart, 0);
+      for (const Slot& s : part)
+        if (s.value != 0) AppendRecord(b, letter, s.code, s.value);
+      AppendRecord(b, letter, kCompositeEnd, n);
+      parts.push_back(std::move(b));
+    }
+    if (fits) {
+      move.parts = std::move(parts);
+      return move;
     }
   }
-  return move;
 }
 
 }  // namespace tresmont

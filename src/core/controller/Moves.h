@@ -55,10 +55,10 @@ struct CompositeDistances {
   int64_t slot8 = 0;      // code 7
 };
 
-// The link carries at most 32 bytes per command, which is three moving
-// slots. A move of more slots is sent as consecutive composite moves, each
-// keeping the front and back slot of one axis together (X first, then Y, then
-// the rotary axes), so the two towers stay in step.
+// One command: the start record, one record per moving slot in slot order,
+// the end record with N; up to 60 bytes, which the link sends over as many
+// reports as it needs. A distance or N beyond 32 bits cuts the move into
+// equal pieces, each carrying every moving slot, so the path stays straight.
 MoveCommand BuildCompositeMove(char letter, int32_t multiplier, const CompositeDistances& d);
 
 }  // namespace tresmont

@@ -119,10 +119,16 @@ int TfUsb::Write(std::span<const uint8_t> command) {
     BufOut[1 + command.size()] = 0;
     return WriteReport();
   }
-  std::copy(command.begin(), command.begin() + kPayload, BufOut.begin() + 1);
-  if (const int error = WriteReport(); error != 0) return error;
-  std::copy(command.begin() + kPayload, command.end(), BufOut.begin() + 1);
-  return WriteReport();
+  // A longer command (a composite move) goes over consecutive reports, each
+  // carrying the next 16 bytes; behind a short last piece the previous
+  // report's bytes stay. The controller reads the move record by record up
+  // to its end record.
+  for (std::size_t at = 0; at < command.size(); at += kPayload) {
+    const std::size_t n = std::min(kPayload, command.size() - at);
+    std::copy_n(command.begin() + static_cast<std::ptrdiff_t>(at), n, BufOut.begin() + 1);
+    if (const int error = WriteReport(); error != 0) return error;
+  }
+  return 0;
 }
 
 int TfUsb::ReadString(int index) {

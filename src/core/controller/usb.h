@@ -28,8 +28,9 @@ class TfUsb {
  public:
   // Result codes of Write and ReadString besides 0 and the port's errors.
   static constexpr int kNoController = -1;
-  static constexpr int kCommandTooLong = -2;  // more than the two reports carry
-  static constexpr std::size_t kMaxCommand = 32;
+  static constexpr int kCommandTooLong = -2;  // longer than any command
+  // The longest command, a composite move of eight slots, is 60 bytes.
+  static constexpr std::size_t kMaxCommand = 64;
   static constexpr int kReadAttempts = 10;
 
   TfUsb(HidPort& port, const CommandLine& cmd, Clock& clock);
@@ -54,7 +55,9 @@ class TfUsb {
   bool ControllerPresent();
 
   // Sends one command: 0 on success, kNoController without a controller,
-  // kCommandTooLong above 32 bytes, otherwise the port's error code.
+  // kCommandTooLong above kMaxCommand bytes, otherwise the port's error code.
+  // A command longer than one report goes over consecutive reports; the
+  // first failing report ends the write with its error.
   int Write(std::span<const uint8_t> command);
 
   // Reads answer block index into BufIn: 0 on success; otherwise the last

@@ -177,7 +177,7 @@ TEST(BuildCompositeMove, NothingMovingSendsNothing) {
   EXPECT_TRUE(BuildCompositeMove('a', 2, CompositeDistances{}).Empty());
 }
 
-TEST(BuildCompositeMove, FourSlotsBecomeSeveralMovesWithinTheLink) {
+TEST(BuildCompositeMove, EveryMovingSlotTravelsInOneCommand) {
   CompositeDistances d;
   d.xFront = 100;
   d.xBack = 100;
@@ -185,19 +185,29 @@ TEST(BuildCompositeMove, FourSlotsBecomeSeveralMovesWithinTheLink) {
   d.yBack = 60;
   d.turntable = 8000;
   const MoveCommand m = BuildCompositeMove('a', 2, d);
-  ASSERT_EQ(m.parts.size(), 2u);
-  // X of both towers first, then Y of both with the turntable.
-  EXPECT_EQ(m.parts[0].size(), 24u);
-  EXPECT_EQ(m.parts[0][7], 0);
-  EXPECT_EQ(m.parts[0][13], 4);
-  EXPECT_EQ(m.parts[1].size(), 30u);
-  EXPECT_EQ(m.parts[1][7], 1);
-  EXPECT_EQ(m.parts[1][13], 5);
-  EXPECT_EQ(m.parts[1][19], 7);
+  ASSERT_EQ(m.parts.size(), 1u);
+  const Bytes& b = m.parts[0];
+  ASSERT_EQ(b.size(), 42u);  // start, five slots, end
+  const uint8_t codes[] = {0xFF, 0, 4, 1, 5, 7, 0xFE};
+  for (std::size_t r = 0; r < 7; ++r) {
+    EXPECT_EQ(b[r * 6], 'a') << r;
+    EXPECT_EQ(b[r * 6 + 1], codes[r]) << r;
+  }
+  EXPECT_EQ(Field(b, 38, 4), m.n);
+}
+
+TEST(BuildCompositeMove, BeyondThirtyTwoBitsEveryPieceKeepsEverySlot) {
+  CompositeDistances d;
+  d.xFront = d.xBack = 3'000'000'000;
+  d.yFront = d.yBack = -1'500'000'000;
+  const MoveCommand m = BuildCompositeMove('a', 1, d);
+  ASSERT_GE(m.parts.size(), 2u);
   for (const Bytes& b : m.parts) {
-    EXPECT_LE(b.size(), 32u);
-    EXPECT_EQ(b[1], 0xFF);
-    EXPECT_EQ(b[b.size() - 5], 0xFE);
+    ASSERT_EQ(b.size(), 36u);
+    EXPECT_EQ(b[7], 0);
+    EXPECT_EQ(b[13], 4);
+    EXPECT_EQ(b[19], 1);
+    EXPECT_EQ(b[25], 5);
   }
 }
 

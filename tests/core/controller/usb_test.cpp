@@ -67,12 +67,19 @@ TEST(TfUsbWrite, TwentyBytesGoAsTwoReportsWithTheFirstReportsTail) {
   EXPECT_EQ(l.port.reports[1][0], 0);
 }
 
-TEST(TfUsbWrite, RefusesWhatTwoReportsCannotCarry) {
+TEST(TfUsbWrite, LongerCommandsGoOverConsecutiveReports) {
   Link l;
   l.Attach({Device("KSP-1")});
-  EXPECT_EQ(l.usb.Write(Seq(1, 32)), 0);
-  EXPECT_EQ(l.usb.Write(Seq(1, 33)), TfUsb::kCommandTooLong);
-  EXPECT_EQ(l.port.reports.size(), 2u);
+  ASSERT_EQ(l.usb.Write(Seq(1, 36)), 0);
+  ASSERT_EQ(l.port.reports.size(), 3u);
+  EXPECT_EQ(Bytes(l.port.reports[1].begin() + 1, l.port.reports[1].end()), Seq(17, 16));
+  Bytes expected = Seq(33, 4);                                                 // bytes 33..36 of the command
+  for (int i = 21; i <= 32; ++i) expected.push_back(static_cast<uint8_t>(i));  // the tail of report two
+  EXPECT_EQ(Bytes(l.port.reports[2].begin() + 1, l.port.reports[2].end()), expected);
+  EXPECT_EQ(l.usb.Write(Seq(1, 64)), 0);
+  EXPECT_EQ(l.port.reports.size(), 7u);
+  EXPECT_EQ(l.usb.Write(Seq(1, 65)), TfUsb::kCommandTooLong);
+  EXPECT_EQ(l.port.reports.size(), 7u);
 }
 
 TEST(TfUsbWrite, WithoutControllerAnswersMinusOne) {

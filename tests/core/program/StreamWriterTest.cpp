@@ -299,7 +299,7 @@ TEST(WriterList, MachinesOutsideTheKFamilyGetTheirMovesInProgramOrder) {
     for (const Bytes& part : m.parts) out.insert(out.end(), part.begin(), part.end());
     return out;
   };
-  // Four moving slots travel as two commands.
+  // Four moving slots travel as one command.
   const Bytes both = all(BuildCompositeMove('a', 2, CompositeDistances{100, 100, 200, 200}));
   const Bytes frontOnly = all(BuildCompositeMove('a', 2, CompositeDistances{-100, -100, 0, -200}));
   EXPECT_EQ(b, Cat({{'p', 100}, both, {'p', 20}, frontOnly}));
