@@ -1,5 +1,6 @@
 #include "gui/project/TMDIChildWindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QGestureEvent>
 #include <QMdiArea>
@@ -8,7 +9,9 @@
 #include <QPainter>
 #include <QStatusBar>
 #include <QSwipeGesture>
+#include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 
 #include "config/konfig.h"
 #include "gui/app/Komunikat.h"
@@ -67,7 +70,46 @@ void TMDIChildWindow::RebuildPlan() {
 }
 
 ProjectView TMDIChildWindow::view() const {
-  return MakeProjectView(*prj_, {width(), height(), StatusBar_->height()});
+  ProjectView v = MakeProjectView(*prj_, {width(), height(), StatusBar_->height()});
+  if (zoomed()) {
+    v.scale *= zoom_;
+    v.left = int(std::lround(v.left * zoom_ + panX_));
+    v.bottom = int(std::lround(v.bottom * zoom_ + panY_));
+  }
+  return v;
+}
+
+void TMDIChildWindow::resetZoom() {
+  zoom_ = 1.0;
+  panX_ = panY_ = 0.0;
+  prj_->selected_trect = {};
+  update();
+}
+
+void TMDIChildWindow::wheelEvent(QWheelEvent* e) {
+  const int steps = e->angleDelta().y() / 120;
+  if (steps == 0 || !view().drawable) return;
+  // Zooming about the cursor keeps the point under it in place.
+  const double f = std::clamp(std::pow(1.25, steps), 1.0 / 64 / zoom_, 4096.0 / zoom_);
+  const QPointF c = e->position();
+  zoom_ *= f;
+  panX_ = c.x() * (1 - f) + panX_ * f;
+  panY_ = c.y() * (1 - f) + panY_ * f;
+  prj_->selected_trect = {};
+  update();
+  e->accept();
+}
+
+void TMDIChildWindow::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (e->button() == Qt::MiddleButton)
+    resetZoom();
+  else
+    openInfo();
+}
+
+void TMDIChildWindow::openInfo() {
+  // The project information window is the main window's "Info" command.
+  if (QAction* info = form_.MenuAction("info"); info && info->isEnabled()) info->trigger();
 }
 
 void TMDIChildWindow::paintEvent(QPaintEvent*) {
@@ -85,8 +127,16 @@ void TMDIChildWindow::resizeEvent(QResizeEvent* e) {
 }
 
 void TMDIChildWindow::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::MiddleButton) {
+    panning_ = true;
+    dragFrom_ = e->position();
+    return;
+  }
+  if (e->button() == Qt::RightButton) {
+    openInfo();
+    return;
+  }
   if (e->button() != Qt::LeftButton) {
-    // The right button opens the project information window, once there is one.
     QWidget::mousePressEvent(e);
     return;
   }
@@ -119,6 +169,15 @@ void TMDIChildWindow::noteSelectedRect() {
 }
 
 void TMDIChildWindow::mouseMoveEvent(QMouseEvent* e) {
+  if (panning_ && (e->buttons() & Qt::MiddleButton)) {
+    const QPointF d = e->position() - dragFrom_;
+    dragFrom_ = e->position();
+    panX_ += d.x();
+    panY_ += d.y();
+    prj_->selected_trect = {};
+    update();
+    return;
+  }
   const TRect& r = prj_->selected_trect;
   if ((e->buttons() & Qt::LeftButton) && prj_->selected >= 0 && r.Right > r.Left && r.Bottom > r.Top)
     update(QRect(QPoint(r.Left, r.Top), QPoint(r.Right, r.Bottom)));
@@ -126,6 +185,7 @@ void TMDIChildWindow::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void TMDIChildWindow::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() == Qt::MiddleButton) panning_ = false;
   prj_->StatusBarText.clear();
   showStatus();
   QWidget::mouseReleaseEvent(e);

@@ -55,8 +55,13 @@ class TMDIChildWindow : public QWidget, private ProjectHost {
   // cut plan stays) and repaints.
   void RebuildPlan();
 
-  // The view of the current size (for tests and the painting benchmark).
+  // The view of the current size (for tests and the painting benchmark):
+  // the project fitted into the window, then the operator's zoom and pan.
   ProjectView view() const;
+  // The wheel zooms about the cursor, a drag with the middle button pans; a
+  // double click with the middle button brings back the fitted view.
+  bool zoomed() const { return zoom_ != 1.0 || panX_ != 0.0 || panY_ != 0.0; }
+  void resetZoom();
 
   QSize sizeHint() const override { return {640, 480}; }
 
@@ -66,6 +71,8 @@ class TMDIChildWindow : public QWidget, private ProjectHost {
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
   bool event(QEvent* e) override;
 
  private:
@@ -88,7 +95,13 @@ class TMDIChildWindow : public QWidget, private ProjectHost {
   ProjectEventPump pump_;
   std::unique_ptr<TMDIChild> prj_;
   QStatusBar* StatusBar_;
+  void openInfo();
+
   bool busy_ = false;
+  // Zoom and pan over the fitted view: screen = fitted × zoom_ + pan.
+  double zoom_ = 1.0, panX_ = 0.0, panY_ = 0.0;
+  QPointF dragFrom_;
+  bool panning_ = false;
 };
 
 }  // namespace tresmont

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QStatusBar>
 #include <QTimer>
+#include <QWheelEvent>
 #include <cstdlib>
 #include <fstream>
 
@@ -365,6 +366,46 @@ TEST_F(ProjectWindowTest, FlatProjectPaintsOnlyTheBackground) {
   for (int y = area.top(); y < area.bottom(); y += 3)
     for (int x = area.left(); x < area.right(); x += 3)
       ASSERT_EQ(shot.pixelColor(x, y), ProjectBackground()) << x << "," << y;
+}
+
+TEST_F(ProjectWindowTest, WheelZoomsAboutTheCursorMiddleDoubleClickFitsAgainRightButtonOpensInfo) {
+  Open(Write("two.plt", "SP1;PU0,0;PD4000,0,4000,2000,0,2000,0,0;PU;SP1;PU1000,1000;PD3000,1000;PU;"));
+  ASSERT_EQ(Windows().size(), 1);
+  TMDIChildWindow* w = Project(Windows()[0]);
+  Windows()[0]->resize(600, 400);
+  QApplication::processEvents();
+  const ProjectView fitted = w->view();
+  const QPointF at(fitted.ScreenX(1000), fitted.ScreenY(1000));  // the line's first end
+
+  QWheelEvent wheel(at, w->mapToGlobal(at), {}, {0, 240}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                    false);
+  QApplication::sendEvent(w, &wheel);
+  EXPECT_TRUE(w->zoomed());
+  const ProjectView zoomed = w->view();
+  EXPECT_NEAR(zoomed.scale, fitted.scale * 1.5625, 1e-9);
+  EXPECT_NEAR(zoomed.ScreenX(1000), at.x(), 1);
+  EXPECT_NEAR(zoomed.ScreenY(1000), at.y(), 1);
+  // Clicks select in the zoomed view.
+  const QPointF onLine(zoomed.ScreenX(1500), zoomed.ScreenY(1000));
+  QMouseEvent press(QEvent::MouseButtonPress, onLine, w->mapToGlobal(onLine), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+  EXPECT_EQ(w->project().selected, 1);
+
+  QMouseEvent twice(QEvent::MouseButtonDblClick, at, w->mapToGlobal(at), Qt::MiddleButton, Qt::MiddleButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(w, &twice);
+  EXPECT_FALSE(w->zoomed());
+  EXPECT_EQ(w->view().scale, fitted.scale);
+  EXPECT_EQ(w->view().left, fitted.left);
+  EXPECT_EQ(w->view().bottom, fitted.bottom);
+
+  int info = 0;
+  form_->SetCommandHandler("info", [&] { ++info; });
+  QMouseEvent right(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(w, &right);
+  EXPECT_EQ(info, 1);
 }
 
 // The picture of the documentation: TRESMONT_SCREENSHOT names the file to write.
