@@ -408,6 +408,23 @@ TEST_F(ProjectWindowTest, WheelZoomsAboutTheCursorMiddleDoubleClickFitsAgainRigh
   EXPECT_EQ(info, 1);
 }
 
+TEST_F(ProjectWindowTest, WindowsShareTheReadersMemory) {
+  konfig_->Mode.SetItemIndex(1);  // loading only, no plan
+  auto dxf = [](const std::string& entities) {
+    return "  0\nSECTION\n  2\nENTITIES\n" + entities + "  0\nENDSEC\n  0\nEOF\n";
+  };
+  const std::string line = "  0\nLINE\n 10\n0\n 20\n0\n 11\n1\n 21\n0\n";
+  Open(Write("scaled.dxf", dxf("  9\n$LTSCALE\n 40\n0.000394\n" + line)));
+  form_->CloseAllClick();
+  // The next drawing, in its own window, is read with the scale the last one left.
+  Open(Write("plain.dxf", dxf(line)));
+  ASSERT_EQ(Windows().size(), 1);
+  const TMDIChild& prj = Project(Windows()[0])->project();
+  ASSERT_EQ(prj.FigCount(), 1);
+  EXPECT_EQ(prj.Fig(0).p.back(), (TPoint{1016, 0}));
+  EXPECT_DOUBLE_EQ(memory_.DxfLineTypeScale, 0.000394);
+}
+
 // The picture of the documentation: TRESMONT_SCREENSHOT names the file to write.
 TEST_F(ProjectWindowTest, ScreenshotOfASample) {
   const char* target = std::getenv("TRESMONT_SCREENSHOT");
