@@ -1,5 +1,6 @@
 #include "gui/project/ProjectEventPump.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMouseEvent>
@@ -52,6 +53,9 @@ bool ProjectEventPump::TakeKeyOrClick() {
 }
 
 bool ProjectEventPump::eventFilter(QObject* watched, QEvent* e) {
+  // A message window opened meanwhile (by a timer, say) takes its input as
+  // usual; Qt keeps that input away from the other windows.
+  if (QApplication::activeModalWidget() != nullptr) return false;
   switch (e->type()) {
     case QEvent::KeyPress:
       // Taken at its first receiver, so it counts once.

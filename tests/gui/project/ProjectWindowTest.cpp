@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -347,14 +348,27 @@ TEST_F(ProjectWindowTest, PendingEventsAreHandledWhileALargeFileLoads) {
   }
   const fs::path file = Write("large.plt", text);
   konfig_->Mode.SetItemIndex(1);  // loading only, no plan
-  int ticks = 0;
+  // Timers run while the file loads; they see the busy cursor, the file's
+  // name in the main window's status bar and the window on screen.
+  int ticks = 0, busy = 0, named = 0, shown = 0;
   QTimer timer;
   timer.setInterval(0);
-  QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    ++ticks;
+    busy += QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    named += form_->statusPanels()->text(0) == "Open file " + QString::fromStdString(file.string());
+    shown += Windows().size() == 1 && Windows()[0]->isVisible();
+  });
   timer.start();
   Open(file);
+  timer.stop();
   ASSERT_EQ(Windows().size(), 1);
   EXPECT_GT(ticks, 0);
+  EXPECT_EQ(busy, ticks);
+  EXPECT_EQ(named, ticks);
+  EXPECT_EQ(shown, ticks);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(form_->statusPanels()->text(0), "");
 }
 
 TEST_F(ProjectWindowTest, FlatProjectPaintsOnlyTheBackground) {
@@ -423,6 +437,46 @@ TEST_F(ProjectWindowTest, WindowsShareTheReadersMemory) {
   ASSERT_EQ(prj.FigCount(), 1);
   EXPECT_EQ(prj.Fig(0).p.back(), (TPoint{1016, 0}));
   EXPECT_DOUBLE_EQ(memory_.DxfLineTypeScale, 0.000394);
+}
+
+TEST_F(ProjectWindowTest, AMessageOpenedWhileAFileLoadsTakesItsKeys) {
+  std::string text = "IN;";
+  for (int i = 0; i < 2000; ++i)
+    text += "SP1;PU" + std::to_string(i * 500) + ",0;PD" + std::to_string(i * 500 + 300) + ",0," +
+            std::to_string(i * 500 + 300) + ",300," + std::to_string(i * 500) + ",0;PU;";
+  const fs::path file = Write("large.plt", text);
+  konfig_->Mode.SetItemIndex(1);
+  // A timer shows a message during the load; Escape typed into it closes it.
+  bool shown = false, forced = false;
+  QTimer opener, typist;
+  opener.setSingleShot(true);
+  opener.setInterval(0);
+  QObject::connect(&opener, &QTimer::timeout, [&] {
+    shown = true;
+    PokazKomunikat(&ctx_->texts(), ctx_->programDir(), "meanwhile", false);
+  });
+  QElapsedTimer since;
+  since.start();
+  typist.setInterval(5);
+  QObject::connect(&typist, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* k = qobject_cast<TfKomunikat*>(w); k && k->isVisible()) {
+        if (since.elapsed() > 3000) {
+          forced = true;  // the key never arrived
+          k->done(0);
+          continue;
+        }
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(k, &escape);
+      }
+  });
+  opener.start();
+  typist.start();
+  Open(file);
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(forced);
+  ASSERT_EQ(Windows().size(), 1);
+  EXPECT_EQ(Project(Windows()[0])->project().FigCount(), 2000);
 }
 
 // The picture of the documentation: TRESMONT_SCREENSHOT names the file to write.
