@@ -21,11 +21,6 @@ int64_t Saturate(__int128 v) {
   return v > INT64_MAX ? INT64_MAX : int64_t(v);
 }
 
-TPoint Shifted(const TPoint& p, int32_t by) {
-  return {int32_t(std::clamp<int64_t>(int64_t(p.X) + by, INT32_MIN, INT32_MAX)),
-          int32_t(std::clamp<int64_t>(int64_t(p.Y) + by, INT32_MIN, INT32_MAX))};
-}
-
 bool InNeighbours(const tfigura& s, int t) {
   return std::find(s.tab_naj.begin(), s.tab_naj.end(), t) != s.tab_naj.end();
 }
@@ -35,6 +30,19 @@ void Consider(JoinCandidate& best, int t, int tv, int s, int sv, int64_t cost) {
 }
 
 }  // namespace
+
+TPoint ShiftedBy(const TPoint& p, int32_t by) {
+  return {int32_t(std::clamp<int64_t>(int64_t(p.X) + by, INT32_MIN, INT32_MAX)),
+          int32_t(std::clamp<int64_t>(int64_t(p.Y) + by, INT32_MIN, INT32_MAX))};
+}
+
+int64_t LargeContainerCost(int64_t d2) {
+  return int64_t(__int128(d2) * 5 / 10 * 5 / 10);
+}
+
+int64_t LargeGlobalCost(int64_t d2, int32_t wt, int32_t ws) {
+  return Saturate(__int128(d2) * wt * ws);
+}
 
 int64_t Weighted(int64_t cost, bool pref, int32_t wspx) {
   if (!pref) return cost;
@@ -99,9 +107,9 @@ JoinCandidate CutPlanner::ContainerCandidate(int C) const {
       const int sn = SampleStep(S.p.size());
       const int32_t sShift = (S.poziom & 1) ? -1 : 1;
       for (size_t tv = 0; tv < T.p.size(); tv += size_t(tn)) {
-        const TPoint tp = Shifted(T.p[tv], tShift);
+        const TPoint tp = ShiftedBy(T.p[tv], tShift);
         for (size_t sv = 0; sv < S.p.size(); sv += size_t(sn)) {
-          int64_t cost = KwadratOdleglosci(tp, Shifted(S.p[sv], sShift));
+          int64_t cost = KwadratOdleglosci(tp, ShiftedBy(S.p[sv], sShift));
           cost = Weighted(cost, T.par[tv].pref, T.par[tv].wspx);
           cost = Weighted(cost, S.par[sv].pref, S.par[sv].wspx);
           Consider(best, t, int(tv), s, int(sv), cost);
@@ -125,7 +133,7 @@ JoinCandidate CutPlanner::LargeContainerCandidate(int C) const {
         if (!T.par[tv].pref) continue;
         for (size_t sv = 1; sv < S.p.size(); ++sv) {
           if (!S.par[sv].pref) continue;
-          const int64_t cost = KwadratOdleglosci(T.p[tv], S.p[sv]) * 5 / 10 * 5 / 10;
+          const int64_t cost = LargeContainerCost(KwadratOdleglosci(T.p[tv], S.p[sv]));
           Consider(best, t, int(tv), s, int(sv), cost);
         }
       }
@@ -183,8 +191,7 @@ JoinCandidate CutPlanner::LargeGlobalCandidate() const {
         if (!T.par[tv].pref) continue;
         for (size_t sv = 0; sv < S.p.size(); ++sv) {
           if (!S.par[sv].pref) continue;
-          const int64_t cost =
-              Saturate(__int128(KwadratOdleglosci(T.p[tv], S.p[sv])) * T.par[tv].wspx * S.par[sv].wspx);
+          const int64_t cost = LargeGlobalCost(KwadratOdleglosci(T.p[tv], S.p[sv]), T.par[tv].wspx, S.par[sv].wspx);
           Consider(best, t, int(tv), s, int(sv), cost);
         }
       }
@@ -249,7 +256,8 @@ void CutPlanner::MakeJoin(JoinCandidate c, int lezyW, int level) {
   r.z = c.s;
   r.from = sv;
   r.entry = 0;
-  r.stat = 0;
+  unjoined_ += r.stat != 0;  // appended figures come unjoined
+  SetStat(r, 0);
   r.lezy_w = lezyW;
   r.poziom = joinLevel;
   r.len = Round(Odleglosc(r.p[0], r.p[1]));
@@ -262,7 +270,8 @@ void CutPlanner::MakeJoin(JoinCandidate c, int lezyW, int level) {
   t.entry = tv;
   t.z = ji;
   t.from = 1;
-  t.stat = 0;
+  SetStat(t, 0);
+  joinedLog_.push_back(c.t);
 }
 
 }  // namespace tresmont

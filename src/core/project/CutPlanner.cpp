@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <optional>
 
 #include "app/Clock.h"
 #include "config/konfig.h"
 #include "geometry/matma.h"
+#include "project/JoinSearch.h"
 #include "project/okno_plt.h"
 
 namespace tresmont {
@@ -63,8 +65,22 @@ void CrossingCount(const tfigura& b, const TPoint& v, int& above, int& below) {
 
 }  // namespace
 
-CutPlanner::CutPlanner(TMDIChild& w, EventPump* pump)
-    : w_(w), pump_(pump), tol_(w.settings().reader.JoinTolerance) {}
+CutPlanner::CutPlanner(TMDIChild& w, EventPump* pump, CutPlanOptions options)
+    : w_(w), pump_(pump), opt_(options), tol_(w.settings().reader.JoinTolerance) {}
+
+void CutPlanner::SetStat(tfigura& f, uint8_t stat) {
+  unjoined_ += int(stat != 0) - int(f.stat != 0);
+  f.stat = stat;
+}
+
+// The least weight a vertex can scale a cost by (non-preferred: 10).
+int32_t CutPlanner::MinWeight() const {
+  int32_t m = 10;
+  for (int i = 0; i < N(); ++i)
+    for (const tpar& q : F(i).par)
+      if (q.pref) m = std::min(m, q.wspx);
+  return m;
+}
 
 tfigura& CutPlanner::F(int i) const {
   return w_.Fig(i);
@@ -78,9 +94,7 @@ bool CutPlanner::Touch(const TPoint& a, const TPoint& b) const {
 }
 
 int CutPlanner::UnjoinedCount() const {
-  int n = 0;
-  for (int i = 0; i < N(); ++i) n += F(i).stat != 0;
-  return n;
+  return unjoined_;
 }
 
 int CutPlanner::NearestVertexTo(const tfigura& f, const TPoint& q) const {
@@ -99,6 +113,9 @@ int CutPlanner::NearestVertexTo(const tfigura& f, const TPoint& q) const {
 CutPlanOutcome CutPlanner::Run() {
   w_.host().SetBusy(true);
   w_.niepolaczone = 0;
+  unjoined_ = 0;
+  for (int i = 0; i < N(); ++i) unjoined_ += F(i).stat != 0;
+  joinedLog_.clear();
   TurnAngles();
   Nesting();
   StartAndOutline();
@@ -263,9 +280,10 @@ void CutPlanner::StartAndOutline() {
   FirstJoin();
 }
 
-static void ResetGenerated(tfigura& f) {
+void CutPlanner::ResetGenerated(tfigura& f) {
+  unjoined_ += f.stat != 0;  // appended figures come unjoined
   f.lezy_w = f.z = f.from = f.entry = -1;
-  f.stat = 0;
+  SetStat(f, 0);
   f.poziom = 0;
   f.iloscw = 0;
 }
@@ -311,7 +329,7 @@ void CutPlanner::AddStub() {
 // Step 5.
 void CutPlanner::StartFigureState() {
   tfigura& s = F(w_.fig_start);
-  s.stat = 0;
+  SetStat(s, 0);
   s.entry = w_.DadoRozDxfFormat ? 0 : NearestVertexTo(s, w_.pp);
   s.lezy_w = s.z = s.from = -1;
 }
@@ -337,7 +355,7 @@ void CutPlanner::LinkTouching(int child, int parent, int cv, int pv) {
   c.z = parent;
   c.from = pv;
   c.entry = cv;
-  c.stat = 0;
+  SetStat(c, 0);
   // A generated join snaps its touching end onto the other figure.
   if (c.pen == 3)
     c.p[size_t(cv)] = p.p[size_t(pv)];
@@ -462,25 +480,47 @@ void CutPlanner::FirstJoin() {
 
 // Step 11.
 bool CutPlanner::ContainerJoins() {
+  const bool fast = !opt_.reference;
+  const int32_t minW = fast ? MinWeight() : 10;
+  std::vector<std::vector<int>> inside;  // figures lying directly in each figure
+  if (fast) {
+    inside.resize(size_t(N()));
+    for (int i = 0; i < N(); ++i)
+      if (F(i).lezy_w >= 0 && F(i).lezy_w < N()) inside[size_t(F(i).lezy_w)].push_back(i);
+  }
   for (int L = w_.max_poziom; L >= 0; --L) {
     for (int C = 0; C < N(); ++C) {
       if (F(C).poziom != L || F(C).iloscw <= 0) continue;
       const uint8_t kept = F(C).stat;
-      F(C).stat = 0;
-      JoinCandidate c = ContainerCandidate(C);
+      SetStat(F(C), 0);
+      std::optional<JoinSearch> ordinary, large;
+      auto members = [&] {
+        std::vector<int> m = size_t(C) < inside.size() ? inside[size_t(C)] : std::vector<int>{};
+        m.push_back(C);
+        return m;
+      };
+      auto next = [&](bool big) {
+        if (!fast) return big ? LargeContainerCandidate(C) : ContainerCandidate(C);
+        std::optional<JoinSearch>& s = big ? large : ordinary;
+        if (!s)
+          s.emplace(w_, big ? JoinVariant::LargeContainer : JoinVariant::Container, C, members(), joinedLog_,
+                    minW);
+        return s->Best();
+      };
+      JoinCandidate c = next(false);
       while (c.found()) {
         MakeJoin(c, C, -1);
         ShowProgress();
-        c = F(C).iloscw > kLargeContainer ? LargeContainerCandidate(C) : ContainerCandidate(C);
-        F(C).stat = 0;
+        c = next(F(C).iloscw > kLargeContainer);
+        SetStat(F(C), 0);
         if (AbortRequested()) {
           // C's own state stays as it was: an aborted plan must not show
           // the container as joined.
-          F(C).stat = kept;
+          SetStat(F(C), kept);
           return false;
         }
       }
-      F(C).stat = kept;
+      SetStat(F(C), kept);
     }
   }
   return true;
@@ -488,8 +528,23 @@ bool CutPlanner::ContainerJoins() {
 
 // Step 12.
 CutPlanOutcome CutPlanner::GlobalJoins() {
+  const bool fast = !opt_.reference;
+  const int32_t minW = fast ? MinWeight() : 10;
+  std::optional<JoinSearch> ordinary, large;
+  auto next = [&](bool big) {
+    if (!fast) return big ? LargeGlobalCandidate() : GlobalCandidate();
+    std::optional<JoinSearch>& s = big ? large : ordinary;
+    if (!s) {
+      std::vector<int> members;
+      for (int i = 0; i < N(); ++i)
+        if (F(i).stat != 0 || F(i).orginal) members.push_back(i);
+      s.emplace(w_, big ? JoinVariant::LargeGlobal : JoinVariant::Global, -1, std::move(members), joinedLog_,
+                minW);
+    }
+    return s->Best();
+  };
   for (;;) {
-    JoinCandidate c = large_ ? LargeGlobalCandidate() : GlobalCandidate();
+    JoinCandidate c = next(large_);
     if (c.found()) MakeJoin(c, 0, -1);
     ShowProgress();
     if (AbortRequested()) return CutPlanOutcome::Aborted;
@@ -499,7 +554,7 @@ CutPlanOutcome CutPlanner::GlobalJoins() {
       if (remain && (N() <= kManyFigures || !c.found())) {
         // A large variant that finds nothing is retried with the ordinary
         // one; only when that too finds nothing the figures are unjoinable.
-        const JoinCandidate o = GlobalCandidate();
+        const JoinCandidate o = next(false);
         retried = o.found();
         if (o.found()) MakeJoin(o, 0, -1);
         ShowProgress();

@@ -38,12 +38,20 @@ struct JoinCandidate {
   bool found() const { return t >= 0; }
 };
 
+struct CutPlanOptions {
+  // Every step scans all pairs of figures and vertices as the plan is
+  // defined, without indexes: the yardstick tests and benchmarks hold the
+  // indexed searches against. Plans are identical either way.
+  bool reference = false;
+};
+
 class CutPlanner {
  public:
-  CutPlanner(TMDIChild& w, EventPump* pump);
+  CutPlanner(TMDIChild& w, EventPump* pump, CutPlanOptions options = {});
   CutPlanOutcome Run();
 
-  // Candidate searches, one per join variant; C is the container.
+  // Candidate searches, one per join variant, scanning every pair; C is the
+  // container. Run uses them with the reference option, JoinSearch otherwise.
   JoinCandidate FirstJoinCandidate() const;
   JoinCandidate ContainerCandidate(int C) const;
   JoinCandidate LargeContainerCandidate(int C) const;
@@ -85,15 +93,28 @@ class CutPlanner {
   bool AbortRequested();
   int NearestVertexTo(const tfigura& f, const TPoint& q) const;
 
+  void SetStat(tfigura& f, uint8_t stat);
+  void ResetGenerated(tfigura& f);
+  int32_t MinWeight() const;
+
   TMDIChild& w_;
   EventPump* pump_;
+  CutPlanOptions opt_;
   double tol_;
   bool large_ = false;
+  int unjoined_ = 0;             // figures with stat non-zero
+  std::vector<int> joinedLog_;   // targets of joins, in order (read by JoinSearch)
 };
 
 // Squared distance scaled by a vertex weight: × wspx div 10 for a
 // preferred vertex, unchanged otherwise.
 int64_t Weighted(int64_t cost, bool pref, int32_t wspx);
+// The large variants' costs: squared distance × 5 div 10 × 5 div 10, and
+// squared distance × wspx of both ends (saturated).
+int64_t LargeContainerCost(int64_t d2);
+int64_t LargeGlobalCost(int64_t d2, int32_t wt, int32_t ws);
+// A vertex moved by `by` on both axes (container joins keep levels apart).
+TPoint ShiftedBy(const TPoint& p, int32_t by);
 // Every n-th vertex is sampled: n = max(1, round((count - 1) / 250)).
 int SampleStep(std::size_t count);
 // The previous vertex when join ends step back: before vertex 0 comes the

@@ -1,0 +1,244 @@
+#include "project/JoinSearch.h"
+
+#include <algorithm>
+
+#include "geometry/matma.h"
+#include "project/okno_plt.h"
+
+namespace tresmont {
+
+namespace {
+
+constexpr size_t kRebuildAbove = 256;  // entries; smaller grids just skip the dead
+
+bool InNeighbours(const tfigura& s, int t) {
+  return std::find(s.tab_naj.begin(), s.tab_naj.end(), t) != s.tab_naj.end();
+}
+
+}  // namespace
+
+bool JoinSearch::After::operator()(const Cand& a, const Cand& b) const {
+  // True when a comes after b: the queue's head is the least.
+  if (a.cost != b.cost) return a.cost > b.cost;
+  if (a.t != b.t) return a.t > b.t;
+  if (a.s != b.s) return a.s > b.s;
+  if (a.tv != b.tv) return a.tv > b.tv;
+  return a.sv > b.sv;
+}
+
+JoinSearch::JoinSearch(const TMDIChild& w, JoinVariant v, int container, std::vector<int> members,
+                       const std::vector<int>& joinedLog, int32_t minWeight)
+    : w_(w),
+      v_(v),
+      C_(container),
+      figs_(std::move(members)),
+      log_(joinedLog),
+      logRead_(joinedLog.size()),
+      minW_(std::clamp(minWeight, 0, 10)) {
+  std::sort(figs_.begin(), figs_.end());
+  figs_.erase(std::unique(figs_.begin(), figs_.end()), figs_.end());
+  const size_t n = figs_.size();
+  alive_.assign(n, 0);
+  bucket_.assign(n, -1);
+  nEntries_.assign(n, 0);
+  std::vector<std::vector<VertexEntry>> pending;
+  for (size_t i = 0; i < n; ++i) {
+    if (!IsTarget(int(i))) continue;
+    const tfigura& T = Fig(int(i));
+    const int32_t level = Container() ? 0 : T.poziom;
+    const bool open = Large() && T.typ == 0;
+    int b = 0;
+    while (b < int(buckets_.size()) && !(buckets_[size_t(b)].level == level && buckets_[size_t(b)].open == open))
+      ++b;
+    if (b == int(buckets_.size())) {
+      buckets_.push_back({});
+      buckets_.back().level = level;
+      buckets_.back().open = open;
+      pending.emplace_back();
+    }
+    alive_[i] = 1;
+    bucket_[i] = b;
+    const int32_t shift = Shift(T, true);
+    const int step = TargetStep(T);
+    for (size_t tv = 0; tv < T.p.size(); tv += size_t(step)) {
+      if (!TargetVertex(T, tv)) continue;
+      const TPoint p = Container() && !Large() ? ShiftedBy(T.p[tv], shift) : T.p[tv];
+      pending[size_t(b)].push_back({p.X, p.Y, int32_t(i), int32_t(tv), T.par[tv].pref ? T.par[tv].wspx : -1});
+      ++nEntries_[i];
+    }
+  }
+  for (size_t b = 0; b < buckets_.size(); ++b) buckets_[b].grid.Build(std::move(pending[b]));
+  for (size_t i = 0; i < n; ++i)
+    if (IsSource(int(i))) AddSource(int(i));
+}
+
+const tfigura& JoinSearch::Fig(int local) const {
+  return w_.Fig(figs_[size_t(local)]);
+}
+
+int JoinSearch::Local(int figure) const {
+  const auto it = std::lower_bound(figs_.begin(), figs_.end(), figure);
+  return it != figs_.end() && *it == figure ? int(it - figs_.begin()) : -1;
+}
+
+bool JoinSearch::IsTarget(int local) const {
+  const tfigura& f = Fig(local);
+  if (f.stat == 0) return false;
+  return !Container() || (f.lezy_w == C_ && !f.werr);
+}
+
+bool JoinSearch::IsSource(int local) const {
+  const tfigura& f = Fig(local);
+  const int s = figs_[size_t(local)];
+  if (!f.orginal) return false;
+  if (Container()) return (f.lezy_w == C_ && f.stat == 0) || s == C_;
+  return f.stat == 0 && !(s == w_.fig_start && f.typ == 1);
+}
+
+bool JoinSearch::PairAllowed(int s, int t) const {
+  const tfigura& S = Fig(s);
+  const tfigura& T = Fig(t);
+  if (!Container()) {
+    if (S.poziom > T.poziom) return false;
+    if (S.poziom > 1 && S.poziom == T.poziom && S.lezy_w != T.lezy_w) return false;
+  }
+  if (Large()) return InNeighbours(S, figs_[size_t(t)]) || S.typ == 0 || T.typ == 0;
+  return true;
+}
+
+bool JoinSearch::TargetVertex(const tfigura& f, size_t v) const {
+  return !Large() || f.par[v].pref;
+}
+
+bool JoinSearch::SourceVertex(const tfigura& f, size_t v) const {
+  if (!Large()) return true;
+  if (v_ == JoinVariant::LargeContainer && v == 0) return false;
+  return f.par[v].pref;
+}
+
+int JoinSearch::TargetStep(const tfigura& f) const {
+  return Large() ? 1 : SampleStep(f.p.size());
+}
+
+int JoinSearch::SourceStep(const tfigura& f) const {
+  return Large() ? 1 : SampleStep(f.p.size());
+}
+
+int32_t JoinSearch::Shift(const tfigura& f, bool target) const {
+  if (v_ != JoinVariant::Container) return 0;
+  if (target) return (f.poziom & 1) ? -2 : 2;
+  return (f.poziom & 1) ? -1 : 1;
+}
+
+void JoinSearch::AddSource(int s) {
+  const Cand c = BestFor(s);
+  if (c.t >= 0) queue_.push(c);
+}
+
+void JoinSearch::TargetJoined(int t) {
+  if (!alive_[size_t(t)]) return;
+  alive_[size_t(t)] = 0;
+  if (bucket_[size_t(t)] < 0) return;
+  Bucket& b = buckets_[size_t(bucket_[size_t(t)])];
+  b.dead += size_t(nEntries_[size_t(t)]);
+  if (b.grid.size() > kRebuildAbove && 2 * b.dead > b.grid.size()) Rebuild(b);
+}
+
+void JoinSearch::Rebuild(Bucket& b) {
+  std::vector<VertexEntry> live;
+  live.reserve(b.grid.size() - b.dead);
+  for (const VertexEntry& e : b.grid.entries())
+    if (alive_[size_t(e.fig)]) live.push_back(e);
+  b.dead = 0;
+  b.grid.Build(std::move(live));
+}
+
+void JoinSearch::ReadLog() {
+  for (; logRead_ < log_.size(); ++logRead_) {
+    const int l = Local(log_[logRead_]);
+    if (l < 0) continue;
+    TargetJoined(l);
+    if (IsSource(l)) AddSource(l);
+  }
+}
+
+JoinSearch::Cand JoinSearch::BestFor(int s) const {
+  Cand best;
+  const tfigura& S = Fig(s);
+  const int32_t sShift = Shift(S, false);
+  const bool closedLarge = Large() && S.typ == 1;
+  auto better = [&](const Cand& c) {
+    if (c.cost != best.cost) return c.cost < best.cost;
+    if (c.t != best.t) return c.t < best.t;
+    if (c.tv != best.tv) return c.tv < best.tv;
+    return c.sv < best.sv;
+  };
+  const int step = SourceStep(S);
+  for (size_t sv = 0; sv < S.p.size(); sv += size_t(step)) {
+    if (!SourceVertex(S, sv)) continue;
+    const TPoint q = ShiftedBy(S.p[sv], sShift);
+    const tpar sp = S.par[sv];
+    auto cost = [&](int64_t d2, int32_t tw) -> int64_t {
+      switch (v_) {
+        case JoinVariant::LargeContainer:
+          return LargeContainerCost(d2);
+        case JoinVariant::LargeGlobal:
+          return LargeGlobalCost(d2, tw, sp.wspx);
+        default:
+          return Weighted(Weighted(d2, tw >= 0, tw), sp.pref, sp.wspx);
+      }
+    };
+    auto lb = [&](int64_t d2) -> int64_t {
+      switch (v_) {
+        case JoinVariant::LargeContainer:
+          return LargeContainerCost(d2);
+        case JoinVariant::LargeGlobal:
+          return LargeGlobalCost(d2, minW_, sp.wspx);
+        default:
+          return Weighted(Weighted(d2, true, minW_), sp.pref, sp.wspx);
+      }
+    };
+    auto bound = [&] { return best.cost; };
+    auto visit = [&](const VertexEntry& e) {
+      if (!alive_[size_t(e.fig)] || !PairAllowed(s, e.fig)) return;
+      const Cand c{cost(KwadratOdleglosci({e.x, e.y}, q), e.w), e.fig, s, e.v, int32_t(sv)};
+      if (better(c)) best = c;
+    };
+    for (const Bucket& b : buckets_) {
+      if (!Container() && b.level < S.poziom) continue;
+      if (closedLarge && !b.open) continue;
+      b.grid.Search(q.X, q.Y, lb, bound, visit);
+    }
+    if (!closedLarge) continue;
+    // A closed source reaches closed targets only through its neighbour list.
+    for (const int32_t tf : S.tab_naj) {
+      const int t = Local(tf);
+      if (t < 0 || !alive_[size_t(t)]) continue;
+      const tfigura& T = Fig(t);
+      if (T.typ == 0 || !PairAllowed(s, t)) continue;
+      for (size_t tv = 0; tv < T.p.size(); ++tv) {
+        if (!T.par[tv].pref) continue;
+        const Cand c{cost(KwadratOdleglosci(T.p[tv], q), T.par[tv].wspx), int32_t(t), s, int32_t(tv),
+                     int32_t(sv)};
+        if (better(c)) best = c;
+      }
+    }
+  }
+  if (best.t >= 0) best.s = s;
+  return best;
+}
+
+JoinCandidate JoinSearch::Best() {
+  ReadLog();
+  while (!queue_.empty()) {
+    const Cand top = queue_.top();
+    if (alive_[size_t(top.t)] && IsTarget(top.t))
+      return {figs_[size_t(top.t)], top.tv, figs_[size_t(top.s)], top.sv, top.cost};
+    queue_.pop();
+    TargetJoined(top.t);
+    AddSource(top.s);
+  }
+  return {};
+}
+
+}  // namespace tresmont

@@ -1,0 +1,93 @@
+#pragma once
+// JoinSearch: the cheapest join candidate of one join variant, found without
+// scanning every pair and identical to the full scan (CutPlanner's candidate
+// functions), ties included.
+//
+//   JoinSearch s(w, JoinVariant::LargeGlobal, -1, members, joinedLog, minWeight);
+//   for (;;) { JoinCandidate c = s.Best(); if (!c.found()) break; join it;
+//              joinedLog.push_back(c.t); }
+//
+// Targets only ever leave (they join) and sources only ever arrive (a joined
+// target becomes a source), so every source keeps its cheapest target: a
+// cached best stays exact while its target is unjoined, and one whose target
+// has joined can only have grown dearer. A queue ordered like the full scan
+// (cost, target, source, target vertex, source vertex) therefore yields the
+// overall best once its head names an unjoined target; a stale head is
+// recomputed and pushed back. A source's best is found in grids of target
+// vertices, nearest cells first, cut off by a lower bound of the cost at a
+// distance (the weights only scale the squared distance by a known least
+// factor).
+#include <cstdint>
+#include <queue>
+#include <vector>
+
+#include "project/CutPlanner.h"
+#include "project/VertexGrid.h"
+
+namespace tresmont {
+
+class TMDIChild;
+class tfigura;
+
+enum class JoinVariant { Container, LargeContainer, Global, LargeGlobal };
+
+class JoinSearch {
+ public:
+  // members: ascending figure indices that may ever be targets or sources
+  // (container variants: C and the figures lying in it). container: C, or
+  // -1 for the global variants. joinedLog: targets joined so far, in order;
+  // what is appended after construction is read on the next Best().
+  // minWeight: the least wspx of a preferred vertex in the project.
+  JoinSearch(const TMDIChild& w, JoinVariant v, int container, std::vector<int> members,
+             const std::vector<int>& joinedLog, int32_t minWeight);
+  JoinCandidate Best();
+
+ private:
+  struct Cand {
+    int64_t cost = INT64_MAX;
+    int32_t t = -1, s = -1, tv = -1, sv = -1;  // t and s are local indices
+  };
+  struct After {  // priority: the head is the candidate the full scan keeps
+    bool operator()(const Cand& a, const Cand& b) const;
+  };
+  struct Bucket {
+    VertexGrid grid;
+    int32_t level = 0;
+    bool open = false;
+    size_t dead = 0;
+  };
+
+  const tfigura& Fig(int local) const;
+  bool Large() const { return v_ == JoinVariant::LargeContainer || v_ == JoinVariant::LargeGlobal; }
+  bool Container() const { return v_ == JoinVariant::Container || v_ == JoinVariant::LargeContainer; }
+  bool IsTarget(int local) const;
+  bool IsSource(int local) const;
+  bool PairAllowed(int s, int t) const;
+  bool TargetVertex(const tfigura& f, size_t v) const;
+  bool SourceVertex(const tfigura& f, size_t v) const;
+  int TargetStep(const tfigura& f) const;
+  int SourceStep(const tfigura& f) const;
+  int32_t Shift(const tfigura& f, bool target) const;
+  int Local(int figure) const;
+  void AddTarget(int local);
+  void AddSource(int local);
+  void TargetJoined(int local);
+  void Rebuild(Bucket& b);
+  Cand BestFor(int s) const;
+  void ReadLog();
+
+  const TMDIChild& w_;
+  JoinVariant v_;
+  int C_;
+  std::vector<int> figs_;  // local -> figure
+  const std::vector<int>& log_;
+  size_t logRead_;
+  int32_t minW_;
+  std::vector<char> alive_;      // an unjoined target
+  std::vector<int32_t> bucket_;  // target's bucket, -1 none
+  std::vector<int32_t> nEntries_;
+  std::vector<Bucket> buckets_;
+  std::priority_queue<Cand, std::vector<Cand>, After> queue_;
+};
+
+}  // namespace tresmont
