@@ -191,7 +191,8 @@ JoinCandidate CutPlanner::LargeGlobalCandidate() const {
         if (!T.par[tv].pref) continue;
         for (size_t sv = 0; sv < S.p.size(); ++sv) {
           if (!S.par[sv].pref) continue;
-          const int64_t cost = LargeGlobalCost(KwadratOdleglosci(T.p[tv], S.p[sv]), T.par[tv].wspx, S.par[sv].wspx);
+          const int64_t cost =
+              LargeGlobalCost(KwadratOdleglosci(T.p[tv], S.p[sv]), T.par[tv].wspx, S.par[sv].wspx);
           Consider(best, t, int(tv), s, int(sv), cost);
         }
       }

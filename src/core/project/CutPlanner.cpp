@@ -12,6 +12,7 @@
 #include "config/konfig.h"
 #include "geometry/matma.h"
 #include "project/JoinSearch.h"
+#include "project/TouchIndex.h"
 #include "project/okno_plt.h"
 
 namespace tresmont {
@@ -67,6 +68,8 @@ void CrossingCount(const tfigura& b, const TPoint& v, int& above, int& below) {
 
 CutPlanner::CutPlanner(TMDIChild& w, EventPump* pump, CutPlanOptions options)
     : w_(w), pump_(pump), opt_(options), tol_(w.settings().reader.JoinTolerance) {}
+
+CutPlanner::~CutPlanner() = default;
 
 void CutPlanner::SetStat(tfigura& f, uint8_t stat) {
   unjoined_ += int(stat != 0) - int(f.stat != 0);
@@ -179,16 +182,30 @@ bool CutPlanner::LiesIn(int ia, int ib) const {
   return (below & 1) == 1;
 }
 
-void CutPlanner::PushLevelDown(int a) {
+// inside: figures that were put in each figure (some may have moved on
+// since), or null to scan every figure.
+void CutPlanner::PushLevelDown(int a, const std::vector<std::vector<int>>* inside) {
   std::vector<int> todo{a};
   while (!todo.empty()) {
     const int c = todo.back();
     todo.pop_back();
     w_.max_poziom = std::max(w_.max_poziom, F(c).poziom);
-    for (int i = 0; i < N(); ++i) {
+    auto visit = [&](int i) {
       if (i != c && F(i).lezy_w == c) {
         F(i).poziom = F(c).poziom + 1;
         todo.push_back(i);
+      }
+    };
+    if (inside == nullptr) {
+      for (int i = 0; i < N(); ++i) visit(i);
+    } else {
+      // A figure put in c, moved out and put back is listed twice.
+      ++stampNow_;
+      stamp_.resize(size_t(N()), 0);
+      for (const int i : (*inside)[size_t(c)]) {
+        if (stamp_[size_t(i)] == stampNow_) continue;
+        stamp_[size_t(i)] = stampNow_;
+        visit(i);
       }
     }
   }
@@ -202,17 +219,28 @@ void CutPlanner::Nesting() {
     F(i).iloscw = 0;
   }
   w_.max_poziom = 0;
+  // Whether a lies in b depends on the points only: the indexed run lists
+  // each figure's containers once and replays the passes over those lists.
+  const bool indexed = !opt_.reference;
+  std::vector<std::vector<int>> holders, inside;
+  if (indexed) {
+    holders = ContainersOf();
+    inside.resize(size_t(N()));
+  }
   bool changed = true;
   while (changed) {
     changed = false;
     for (int a = 0; a < N(); ++a) {
-      for (int b = 0; b < N(); ++b) {
-        if (!LiesIn(a, b)) continue;
+      const int nb = indexed ? int(holders[size_t(a)].size()) : N();
+      for (int k = 0; k < nb; ++k) {
+        const int b = indexed ? holders[size_t(a)][size_t(k)] : k;
+        if (!indexed && !LiesIn(a, b)) continue;
         tfigura& fa = F(a);
         if (fa.lezy_w >= 0 && F(fa.lezy_w).poziom >= F(b).poziom) continue;
         fa.lezy_w = b;
         fa.poziom = F(b).poziom + 1;
-        PushLevelDown(a);
+        if (indexed) inside[size_t(b)].push_back(a);
+        PushLevelDown(a, indexed ? &inside : nullptr);
         ++F(b).iloscw;
         changed = true;
       }
@@ -235,6 +263,7 @@ void CutPlanner::StartAndOutline() {
     w_.jest_obrys = true;
     return;
   }
+  if (!opt_.reference) touch_ = std::make_unique<TouchIndex>(w_, tol_);
   // Lead-in lines: open figures with exactly one free end.
   bool leadIn = false;
   int64_t bestD = INT64_MAX;
@@ -242,17 +271,7 @@ void CutPlanner::StartAndOutline() {
     const tfigura& f = F(i);
     if (f.typ != 0 || f.p.size() < 2) continue;
     std::vector<char> touches(f.p.size(), 0);
-    for (size_t v = 0; v < f.p.size(); ++v) {
-      for (int j = 0; j < N() && !touches[v]; ++j) {
-        if (j == i) continue;
-        for (const TPoint& q : F(j).p) {
-          if (Touch(f.p[v], q)) {
-            touches[v] = 1;
-            break;
-          }
-        }
-      }
-    }
+    for (size_t v = 0; v < f.p.size(); ++v) touches[v] = TouchesOther(i, f.p[v]);
     const bool firstFree = !touches.front();
     const bool lastFree = !touches.back();
     const bool laterTouches = std::find(touches.begin() + 1, touches.end(), 1) != touches.end();
@@ -357,14 +376,20 @@ void CutPlanner::LinkTouching(int child, int parent, int cv, int pv) {
   c.entry = cv;
   SetStat(c, 0);
   // A generated join snaps its touching end onto the other figure.
-  if (c.pen == 3)
+  if (c.pen == 3) {
+    const TPoint was = c.p[size_t(cv)];
     c.p[size_t(cv)] = p.p[size_t(pv)];
-  else if (p.pen == 3)
+    if (touch_) touch_->Moved(child, cv, was);
+  } else if (p.pen == 3) {
+    const TPoint was = p.p[size_t(pv)];
     p.p[size_t(pv)] = c.p[size_t(cv)];
+    if (touch_) touch_->Moved(parent, pv, was);
+  }
 }
 
 // Step 6: links to the start figure, then the propagation.
 void CutPlanner::TouchingLinks() {
+  if (touch_) return TouchingLinksIndexed();
   const int s = w_.fig_start;
   for (int i = 0; i < N(); ++i) {
     if (i == s || F(i).stat == 0) continue;
@@ -375,6 +400,7 @@ void CutPlanner::TouchingLinks() {
 }
 
 void CutPlanner::TouchPropagation() {
+  if (touch_) return TouchPropagationIndexed();
   for (int i = 0; i < N(); ++i) F(i).pomoc = 1;
   bool linked = true;
   while (linked) {
@@ -445,6 +471,7 @@ void CutPlanner::EntryWeights() {
 // Step 8: the 22 nearest figures by centre distance, lower levels and
 // figures lying directly in this one pushed back.
 void CutPlanner::NeighbourLists() {
+  if (!opt_.reference) return NeighbourListsIndexed();
   std::vector<int64_t> key(static_cast<size_t>(N()));
   std::vector<int> order(static_cast<size_t>(N()));
   for (int i = 0; i < N(); ++i) {

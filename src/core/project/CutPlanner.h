@@ -14,6 +14,7 @@
 // figure, source figure, target vertex, source vertex.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "geometry/Points.h"
@@ -23,6 +24,7 @@ namespace tresmont {
 class TMDIChild;
 class tfigura;
 class EventPump;
+class TouchIndex;
 
 enum class CutPlanOutcome {
   Complete,    // every figure joined, polaczony true
@@ -48,6 +50,7 @@ struct CutPlanOptions {
 class CutPlanner {
  public:
   CutPlanner(TMDIChild& w, EventPump* pump, CutPlanOptions options = {});
+  ~CutPlanner();
   CutPlanOutcome Run();
 
   // Candidate searches, one per join variant, scanning every pair; C is the
@@ -71,7 +74,8 @@ class CutPlanner {
   int N() const;
   void TurnAngles();
   void Nesting();
-  void PushLevelDown(int a);
+  void PushLevelDown(int a, const std::vector<std::vector<int>>* inside);
+  std::vector<std::vector<int>> ContainersOf() const;  // indexed: the b each a lies in
   bool LiesIn(int a, int b) const;
   void StartAndOutline();
   void AddFrame();
@@ -81,6 +85,11 @@ class CutPlanner {
   bool FindTouch(int child, int parent, int& childVertex, int& parentVertex) const;
   void TouchingLinks();
   void TouchPropagation();
+  void TouchingLinksIndexed();
+  void TouchPropagationIndexed();
+  int FirstTouchingUnjoined(int i) const;
+  bool TouchesOther(int i, const TPoint& q) const;
+  void NeighbourListsIndexed();
   void EntryWeights();
   void NeighbourLists();
   bool FirstJoinWanted() const;
@@ -100,10 +109,13 @@ class CutPlanner {
   TMDIChild& w_;
   EventPump* pump_;
   CutPlanOptions opt_;
+  std::unique_ptr<TouchIndex> touch_;  // indexed runs only
+  std::vector<uint32_t> stamp_;        // PushLevelDown: figures met in this step
+  uint32_t stampNow_ = 0;
   double tol_;
   bool large_ = false;
-  int unjoined_ = 0;             // figures with stat non-zero
-  std::vector<int> joinedLog_;   // targets of joins, in order (read by JoinSearch)
+  int unjoined_ = 0;            // figures with stat non-zero
+  std::vector<int> joinedLog_;  // targets of joins, in order (read by JoinSearch)
 };
 
 // Squared distance scaled by a vertex weight: × wspx div 10 for a

@@ -48,7 +48,8 @@ JoinSearch::JoinSearch(const TMDIChild& w, JoinVariant v, int container, std::ve
     const int32_t level = Container() ? 0 : T.poziom;
     const bool open = Large() && T.typ == 0;
     int b = 0;
-    while (b < int(buckets_.size()) && !(buckets_[size_t(b)].level == level && buckets_[size_t(b)].open == open))
+    while (b < int(buckets_.size()) &&
+           !(buckets_[size_t(b)].level == level && buckets_[size_t(b)].open == open))
       ++b;
     if (b == int(buckets_.size())) {
       buckets_.push_back({});

@@ -36,7 +36,8 @@ class VertexGrid {
   static int64_t Sq(int64_t d) {
     return d > 3037000499 ? INT64_MAX / 2 : d * d;  // saturates
   }
-  void Cell(int i, int j, int64_t qx, int64_t qy, const auto& lb, const auto& bound, const auto& visit) const {
+  void Cell(int i, int j, int64_t qx, int64_t qy, const auto& lb, const auto& bound,
+            const auto& visit) const {
     const int64_t x0 = minX_ + int64_t(i) * cell_, x1 = x0 + cell_ - 1;
     const int64_t y0 = minY_ + int64_t(j) * cell_, y1 = y0 + cell_ - 1;
     const int64_t dx = qx < x0 ? x0 - qx : (qx > x1 ? qx - x1 : 0);

@@ -64,7 +64,9 @@ class Drawing {
               {x + s * 3 / 5, y + s},
               {x + s * 2 / 5, y + s},
               {x, y}});
-        Poly({{x + s * 2 / 5, y + s * 2 / 5}, {x + s * 3 / 5, y + s * 2 / 5}, {x + s / 2, y + s * 3 / 4},
+        Poly({{x + s * 2 / 5, y + s * 2 / 5},
+              {x + s * 3 / 5, y + s * 2 / 5},
+              {x + s / 2, y + s * 3 / 4},
               {x + s * 2 / 5, y + s * 2 / 5}});
         break;
       case 2:  // E: a comb of sharp corners
@@ -93,9 +95,7 @@ class Drawing {
         break;
     }
   }
-  void OpenLine(Points p) {
-    Poly(p);
-  }
+  void OpenLine(Points p) { Poly(p); }
 
   std::string text_;
   std::mt19937 rng_;
@@ -108,7 +108,8 @@ std::string Generate(int kind, uint32_t seed, bool& frame) {
   const int many = d.Chance(30) ? d.R(21, 45) : d.R(1, 20);  // large projects start at 21 figures
   switch (kind) {
     case 0:  // random circles, overlapping at times
-      for (int i = 0; i < many; ++i) d.Circle(d.R(0, 40) * 250, d.R(0, 40) * 250, d.R(2, 12) * 50, d.R(3, 20));
+      for (int i = 0; i < many; ++i)
+        d.Circle(d.R(0, 40) * 250, d.R(0, 40) * 250, d.R(2, 12) * 50, d.R(3, 20));
       break;
     case 1:  // nested rings with satellites
       for (int g = 0; g < std::max(1, many / 4); ++g) {
@@ -160,11 +161,21 @@ std::string Generate(int kind, uint32_t seed, bool& frame) {
       for (int i = 0; i < many; ++i) {
         const int x = d.R(0, 30) * 300, y = d.R(0, 30) * 300;
         switch (d.R(0, 4)) {
-          case 0: d.Circle(x, y, d.R(1, 8) * 100, d.R(3, 16)); break;
-          case 1: d.Rect(x, y, d.R(1, 9) * 100, d.R(1, 9) * 100); break;
-          case 2: d.Letter(x, y, 800, d.R(0, 4)); break;
-          case 3: d.OpenLine({{x, y}, {x + d.R(-5, 5) * 100, y + d.R(-5, 5) * 100}}); break;
-          default: d.OpenLine({{x, y}, {x + 300, y}, {x + 300, y + 300}}); break;
+          case 0:
+            d.Circle(x, y, d.R(1, 8) * 100, d.R(3, 16));
+            break;
+          case 1:
+            d.Rect(x, y, d.R(1, 9) * 100, d.R(1, 9) * 100);
+            break;
+          case 2:
+            d.Letter(x, y, 800, d.R(0, 4));
+            break;
+          case 3:
+            d.OpenLine({{x, y}, {x + d.R(-5, 5) * 100, y + d.R(-5, 5) * 100}});
+            break;
+          default:
+            d.OpenLine({{x, y}, {x + 300, y}, {x + 300, y + 300}});
+            break;
         }
       }
       break;
@@ -182,9 +193,9 @@ std::string PlanRecord(const TMDIChild& w, CutPlanOutcome outcome) {
     << w.pp.X << "," << w.pp.Y << "," << w.pk.X << "," << w.pk.Y << "\n";
   for (int i = 0; i < w.FigCount(); ++i) {
     const tfigura& f = w.Fig(i);
-    o << i << ": z " << f.z << " from " << f.from << " entry " << f.entry << " stat " << int(f.stat) << " level "
-      << f.poziom << " in " << f.lezy_w << " n " << f.iloscw << " orginal " << f.orginal << " pen "
-      << int(f.pen) << " typ " << int(f.typ) << " len " << f.len << " pts";
+    o << i << ": z " << f.z << " from " << f.from << " entry " << f.entry << " stat " << int(f.stat)
+      << " level " << f.poziom << " in " << f.lezy_w << " n " << f.iloscw << " orginal " << f.orginal
+      << " pen " << int(f.pen) << " typ " << int(f.typ) << " len " << f.len << " pts";
     for (const TPoint& q : f.p) o << " " << q.X << "," << q.Y;
     o << " naj";
     for (int32_t k : f.tab_naj) o << " " << k;
