@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStatusBar>
 #include <QSwipeGesture>
@@ -112,9 +113,12 @@ void TMDIChildWindow::openInfo() {
   if (QAction* info = form_.MenuAction("info"); info && info->isEnabled()) info->trigger();
 }
 
-void TMDIChildWindow::paintEvent(QPaintEvent*) {
+void TMDIChildWindow::paintEvent(QPaintEvent* e) {
   QPainter painter(this);
-  painter.fillRect(rect(), ProjectBackground());
+  painter.fillRect(e->rect(), ProjectBackground());
+  // The status bar covers the bottom; a new status text (the plan's
+  // progress, say) needs no walk over the figures.
+  if (!e->region().intersects(QRect(0, 0, width(), height() - StatusBar_->height()))) return;
   prj_->brek = false;
   PaintProject(painter, *prj_, view());
 }
