@@ -422,8 +422,10 @@ TEST_F(ProjectWindowTest, WheelZoomsAboutTheCursorMiddleDoubleClickFitsAgainRigh
   EXPECT_EQ(info, 1);
 }
 
-TEST_F(ProjectWindowTest, WindowsShareTheReadersMemory) {
+TEST_F(ProjectWindowTest, WindowsShareTheReadersMemoryAndTheSplineSwitch) {
   konfig_->Mode.SetItemIndex(1);  // loading only, no plan
+  services_.SplineSwitch = true;
+  InstallProjectWindows(*form_, services_);
   auto dxf = [](const std::string& entities) {
     return "  0\nSECTION\n  2\nENTITIES\n" + entities + "  0\nENDSEC\n  0\nEOF\n";
   };
@@ -437,6 +439,7 @@ TEST_F(ProjectWindowTest, WindowsShareTheReadersMemory) {
   ASSERT_EQ(prj.FigCount(), 1);
   EXPECT_EQ(prj.Fig(0).p.back(), (TPoint{1016, 0}));
   EXPECT_DOUBLE_EQ(memory_.DxfLineTypeScale, 0.000394);
+  EXPECT_TRUE(prj.settings().reader.SplineSwitch);
 }
 
 TEST_F(ProjectWindowTest, AMessageOpenedWhileAFileLoadsTakesItsKeys) {
