@@ -483,11 +483,12 @@ TEST_F(ProjectWindowTest, AMessageOpenedWhileAFileLoadsTakesItsKeys) {
 }
 
 // The picture of the documentation: TRESMONT_SCREENSHOT names the file to write.
+// Our own drawing (tests/data/project): a frame, nested rings, a star in a
+// hexagon ring, block letters and a row of small circles.
 TEST_F(ProjectWindowTest, ScreenshotOfASample) {
   const char* target = std::getenv("TRESMONT_SCREENSHOT");
   if (!target) GTEST_SKIP() << "TRESMONT_SCREENSHOT not set";
-  const fs::path sample = fs::path(TRESMONT_CORPUS_DIR) / "hpgl" / "GL-C-O.plt";
-  if (!fs::exists(sample)) GTEST_SKIP() << "sample drawings not present: " << sample;
+  const fs::path sample = kData / "project" / "tresmont_sample.plt";
   form_->resize(1100, 760);
   QApplication::processEvents();
   Open(sample);
