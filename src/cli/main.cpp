@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
   tresmont::cli::AddDecodeCommand(app, context);
   tresmont::cli::AddPlanCommand(app, context);
   tresmont::cli::AddMachineCommand(app, context);
+  tresmont::cli::AddProgramCommand(app, context);
 
   CLI11_PARSE(app, argc, argv);
   if (app.get_subcommands().empty()) std::cout << app.help();

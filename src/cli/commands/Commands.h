@@ -15,5 +15,6 @@ void AddUsbCommand(CLI::App& app, Context& context);
 void AddDecodeCommand(CLI::App& app, Context& context);
 void AddPlanCommand(CLI::App& app, Context& context);
 void AddMachineCommand(CLI::App& app, Context& context);
+void AddProgramCommand(CLI::App& app, Context& context);
 
 }  // namespace tresmont::cli

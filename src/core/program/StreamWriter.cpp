@@ -257,6 +257,17 @@ void ThpglWriter::setabsol(int32_t x, int32_t y, int32_t z) {
   absol[G] = absol[Z] = 0;
 }
 
+void ThpglWriter::setabsolAt(int32_t px, int32_t py) {
+  const MachineParams& mp = machine_.params;
+  const auto steps = [](double scale, int32_t units) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(Round64(scale * JednostkiNaMm(units) * 100), INT32_MIN, INT32_MAX));
+  };
+  absol = tPlotPos{};
+  absol[XF] = absol[XB] = steps(mp.ScaleX, Scaled(px));
+  absol[YF] = absol[YB] = steps(mp.ScaleY, Scaled(py));
+}
+
 void ThpglWriter::obroc(double s, double w) {
   if (settings_.Heavy && (s != 0 || w != 0)) {
     WritePauseNow(1);

@@ -93,6 +93,9 @@ class ThpglWriter {
 
   double LastCutSpeed() const { return FLastCutSpeed; }
   double LastCutPower() const { return FLastCutPower; }
+  // The cut path stores the per-vertex values it has issued.
+  void SetLastCutSpeed(double v) { FLastCutSpeed = v; }
+  void SetLastCutPower(double v) { FLastCutPower = v; }
 
   // ---- program file ----
   // Creates the file, sends the wire output setting and writes the header.
@@ -112,6 +115,10 @@ class ThpglWriter {
   // Front and back arms to different points (independent cutting).
   void linetoIndepended(int32_t pxf, int32_t pxb, int32_t pyf, int32_t pyb);
   void setabsol(int32_t x, int32_t y, int32_t z);
+  // absol at a project point (plotter units relative to the corner) exactly
+  // as lineto reaches it, both arms, rotary axes at 0: a program that
+  // returns to that point then ends on the step it started from.
+  void setabsolAt(int32_t px, int32_t py);
   // Turns the rotary axes by s and w turns.
   void obroc(double s, double w);
 

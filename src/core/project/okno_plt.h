@@ -46,6 +46,8 @@ namespace tresmont {
 
 class TDlgkonfig;
 class EventPump;
+struct CutProgramTarget;
+struct CutPathOutcome;
 
 enum class LoadOutcome {
   Loaded,       // figures are listed; the window stays open
@@ -107,6 +109,14 @@ class TMDIChild {
   void ciecie();
   void ciecie_obrotowe();
   void toczenie();
+
+  // ---- Program (CutProgram.h) ----
+  // The program of the whole plan, walked from fig_start, written to fname;
+  // kat: the table or spindle rotation after it, turns. obrys must be set
+  // (WriteCutProgram does). File errors of the writer are returned; the
+  // file is then removed. walked, when given, receives the walk's outcome.
+  std::error_code save_ciecie(const std::filesystem::path& fname, double kat, const CutProgramTarget& target,
+                              CutPathOutcome* walked = nullptr);
 
   // ---- Export ----
   // HPGL text: per figure "PA x,y;" at its first point, "PD x,y;" for every

@@ -1,0 +1,162 @@
+// tresmont-cli program FILE -o out.cn: loads a cut file, builds its cut plan
+// and writes the machine program headlessly for a configuration and a
+// machine model, then prints the cutting length and the number of commands
+// read back from the written file.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "commands/Commands.h"
+#include "config/ConfigControllerFacts.h"
+#include "config/KonfigMessages.h"
+#include "config/konfig.h"
+#include "formats/HPGL.h"
+#include "geometry/Units.h"
+#include "program/StreamDecoder.h"
+#include "project/CutProgram.h"
+#include "project/okno_plt.h"
+#include "sim/CutterModel.h"
+
+namespace tresmont::cli {
+namespace {
+
+constexpr int kAccelerationMin = 1;
+constexpr int kAccelerationMax = 14;
+constexpr std::uintmax_t kLargestConfig = 1u << 20;
+
+struct ProgramOptions {
+  std::string file;
+  std::string config;
+  std::string model = "KSP";
+  std::string out;
+  int type = 0;
+  bool skipFrame = false;
+};
+
+// The machine as its identification would set it, with the configured
+// acceleration (rounded and limited as the controller layer sends it).
+WriterMachine MachineFor(const CutterModel& m, const TDlgkonfig& konfig) {
+  const DecodeMachine d = DecodeMachineFor(m.product, m.firmware);
+  WriterMachine w{d.params, m.product, d.params.TurntableKind != 0, true};
+  const double a = konfig.AccelerationFactor();
+  if (a > 0) {
+    w.params.AccelerationFactor = std::clamp(Round(a), kAccelerationMin, kAccelerationMax);
+  } else if (const auto def = ModelDefaultAcceleration(m.product, m.firmware)) {
+    w.params.AccelerationFactor = *def;
+  }
+  return w;
+}
+
+bool LoadConfig(const std::string& path, TDlgkonfig& konfig) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec || size > kLargestConfig) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::stringstream text;
+  text << in.rdbuf();
+  konfig.ApplyKonfigText(text.str());
+  konfig.RefreshDerived();
+  return true;
+}
+
+int RunProgram(const ProgramOptions& o) {
+  const auto model = FindCutterModel(o.model);
+  if (!model) {
+    std::cerr << "error: unknown machine model " << o.model << " (KSP, KSX or oZ)\n";
+    return 2;
+  }
+  NoControllerFacts facts;
+  RecordedKonfigMessages messages;
+  const auto dir = o.config.empty() ? std::filesystem::temp_directory_path()
+                                    : std::filesystem::path(o.config).parent_path();
+  TDlgkonfig konfig(dir, facts, messages);
+  konfig.SetStraightWirePowerLimits(WorkPowerLimits{});
+  if (!o.config.empty() && !LoadConfig(o.config, konfig)) {
+    std::cerr << "error: cannot read configuration " << o.config << "\n";
+    return 2;
+  }
+  konfig.Deactivate();
+
+  RecordedProjectHost host;
+  TMDIChild prj(konfig, host);
+  prj.ImportFileType = o.type != 0 ? o.type : FileTypeFromExtension(o.file);
+  if (prj.ImportFileType == 0) prj.ImportFileType = kFileHpgl;
+  switch (prj.Load(o.file, 255)) {
+    case LoadOutcome::ReaderError:
+      std::cerr << "error: cannot read " << o.file << "\n";
+      return 2;
+    case LoadOutcome::Empty:
+      std::cerr << "error: no figures in " << o.file << "\n";
+      return 1;
+    case LoadOutcome::Loaded:
+      break;
+  }
+
+  const WriterMachine machine = MachineFor(*model, konfig);
+  const CutProgramTarget target = CutProgramTargetFrom(konfig, machine, {}, true, true);
+  CutProgramRequest request;
+  request.cutFrame = !o.skipFrame;
+  const CutProgramResult r = WriteCutProgram(prj, o.out, target, request);
+  switch (r.status) {
+    case CutProgramStatus::Written:
+      break;
+    case CutProgramStatus::NoPlan:
+      std::cerr << "error: the project has no start figure\n";
+      return 1;
+    case CutProgramStatus::Unjoined:
+      std::cerr << "error: " << prj.niepolaczone
+                << " figures could not be joined into the cut plan; no program written\n";
+      return 1;
+    case CutProgramStatus::NotACutPlan:
+      std::cerr << "error: work mode " << prj.settings().WorkMode
+                << " writes rotary or turning programs, which this command does not write\n";
+      return 1;
+    case CutProgramStatus::FileError:
+      std::cerr << "error: cannot write " << o.out << ": " << r.error.message() << "\n";
+      return 3;
+  }
+
+  std::ifstream in(o.out, std::ios::binary);
+  const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const DecodeMachine dm = DecodeMachineFor(model->product, model->firmware);
+  const DecodeResult decoded = DecodeStream(bytes, dm);
+  const DecodeSummary sum = Summarise(decoded, dm);
+  char line[160];
+  std::snprintf(line, sizeof line, "cutting length: %.1f mm\ncommands: %zu\n", sum.pathMm, sum.commands);
+  std::cout << "program: " << o.out << " (" << model->product << ", " << bytes.size() << " bytes)\n" << line;
+  if (decoded.errorOffset) {
+    std::cerr << "error: the written program does not read back: " << decoded.error << "\n";
+    return 3;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void AddProgramCommand(CLI::App& app, Context& context) {
+  auto* cmd = app.add_subcommand("program",
+                                 "Load a cut file, build its cut plan and write the machine program "
+                                 "(as START writes out.cn) for a configuration and a machine model; "
+                                 "prints the cutting length and the number of commands. Exit code 1 "
+                                 "when no program can be written for the project, 2 for bad input, "
+                                 "3 when the file cannot be written");
+  auto o = std::make_shared<ProgramOptions>();
+  cmd->add_option("FILE", o->file, "cut file")->required();
+  cmd->add_option("-c,--config", o->config,
+                  "machine configuration file (Tresmont.tcf); default settings without");
+  cmd->add_option("--model", o->model, "machine model: KSP, KSX or oZ (default KSP)");
+  cmd->add_option("-o,--output", o->out, "program file to write, e.g. out.cn")->required();
+  cmd->add_option("--type", o->type, "file type: 1 HPGL, 2 DXF, 3 AI/EPS, 4 G-code (default: by extension)")
+      ->check(CLI::Range(0, 4));
+  cmd->add_flag("--skip-frame", o->skipFrame, "leave out the moves of a frame added around the drawing");
+  cmd->callback([&context, o] { context.exitCode = RunProgram(*o); });
+}
+
+}  // namespace tresmont::cli
