@@ -88,11 +88,12 @@ struct Setup {
     return prj;
   }
 
+  // The plan is built once, by BM_Plan when it runs first.
   TMDIChild& Planned() {
     if (!planned) {
       planned = Load(0);
-      planned->obrys = true;
     }
+    planned->obrys = true;
     return *planned;
   }
 };
@@ -104,15 +105,16 @@ Setup& Shared() {
 
 void BM_Plan(benchmark::State& state) {
   Setup& s = Shared();
-  int figures = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto prj = s.Load(-1);  // loaded, not planned
     state.ResumeTiming();
     prj->ciecie();
-    figures = prj->FigCount();
+    state.PauseTiming();
+    s.planned = std::move(prj);
+    state.ResumeTiming();
   }
-  state.counters["figures"] = figures;
+  state.counters["figures"] = s.planned->FigCount();
 }
 
 // The phases after the plan; phase selects the one timed.
@@ -150,7 +152,8 @@ void BM_Program(benchmark::State& state) {
   state.counters["file_bytes"] = double(std::filesystem::file_size(out, ec));
 }
 
-BENCHMARK(BM_Plan)->Unit(benchmark::kMillisecond)->Iterations(2);
+// The plan is quadratic in figures: one run is enough to compare with.
+BENCHMARK(BM_Plan)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Program)
     ->ArgName("phase_walk0_speeds1_write2_all3")
     ->Arg(kWalk)

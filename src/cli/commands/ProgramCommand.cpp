@@ -103,6 +103,10 @@ int RunProgram(const ProgramOptions& o) {
   const CutProgramTarget target = CutProgramTargetFrom(konfig, machine, {}, true, true);
   CutProgramRequest request;
   request.cutFrame = !o.skipFrame;
+  // Serial cutting on the table turns it after the program: by the angle of
+  // the run when it is given per run, else half a turn (one window).
+  if (prj.settings().WorkMode == 2 && prj.settings().StolikSwitch == 1)
+    request.kat = konfig.rgKatObrotu.ItemIndex() == 1 ? prj.katObrotuSeryjnego / 360 : 0.5;
   const CutProgramResult r = WriteCutProgram(prj, o.out, target, request);
   switch (r.status) {
     case CutProgramStatus::Written:

@@ -161,6 +161,8 @@ namespace {
 CutProgramStatus Check(const TMDIChild& prj) {
   if (prj.fig_start < 0 || prj.fig_start >= prj.FigCount()) return CutProgramStatus::NoPlan;
   if (prj.niepolaczone > 0) return CutProgramStatus::Unjoined;
+  // The two figures of an independent cut are walked as one.
+  if (prj.Independed) return CutProgramStatus::Written;
   for (int i = 0; i < prj.FigCount(); ++i)
     if (i != prj.fig_start && prj.Fig(i).z < 0) return CutProgramStatus::Unjoined;
   return CutProgramStatus::Written;
