@@ -87,14 +87,16 @@ int Letter(std::string& out, int x, int y, int s, int kind) {
              Poly(Rect(x + s / 5, y + s * 5 / 8, s * 3 / 10, s / 4));
       return 3;
     default:  // i
-      out += Poly(Rect(x + s / 3, y, s / 4, s * 2 / 3)) + Poly(Circle(x + s * 11 / 24, y + s * 5 / 6, s / 10, 8));
+      out += Poly(Rect(x + s / 3, y, s / 4, s * 2 / 3)) +
+             Poly(Circle(x + s * 11 / 24, y + s * 5 / 6, s / 10, 8));
       return 2;
   }
 }
 
 std::filesystem::path Drawing(const std::string& kind, int figures) {
-  const auto file = std::filesystem::temp_directory_path() / ("tresmont_bench_plan_" + std::to_string(::getpid()) +
-                                                              "_" + kind + "_" + std::to_string(figures) + ".plt");
+  const auto file =
+      std::filesystem::temp_directory_path() / ("tresmont_bench_plan_" + std::to_string(::getpid()) + "_" +
+                                                kind + "_" + std::to_string(figures) + ".plt");
   std::string text = "IN;SP1;";
   if (kind == "letters") {
     int made = 0;
