@@ -1,5 +1,6 @@
 // The indexed plan against the full-scan reference on many generated
 // projects: both must give the same figures, links, joins and totals.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -157,6 +158,21 @@ std::string Generate(int kind, uint32_t seed, bool& frame) {
       }
       break;
     }
+    case 6: {  // tiles sharing edges and corners, some missing, in shuffled order
+      const int nx = d.R(2, 7), ny = d.R(1, 5), s = d.R(2, 5) * 100;
+      std::vector<Points> tiles;
+      for (int i = 0; i < nx; ++i)
+        for (int j = 0; j < ny; ++j)
+          if (d.Chance(80)) {
+            const int x = i * s + (d.Chance(10) ? 7 : 0), y = j * s;
+            tiles.push_back(d.Chance(15) ? Points{{x, y}, {x + s, y}, {x + s, y + s}}
+                                         : Points{{x, y}, {x + s, y}, {x + s, y + s}, {x, y + s}, {x, y}});
+          }
+      std::shuffle(tiles.begin(), tiles.end(), d.rng_);
+      for (const Points& t : tiles) d.Poly(t);
+      if (d.Chance(50)) d.Circle(nx * s + 2000, 0, 300, 12);
+      break;
+    }
     default:  // everything at once
       for (int i = 0; i < many; ++i) {
         const int x = d.R(0, 30) * 300, y = d.R(0, 30) * 300;
@@ -214,31 +230,39 @@ class CutPlanIdentityTest : public ProjectFixture {
     prj->ImportFileType = kFileHpgl;
     if (prj->Load(file, 255, Unplanned()) != LoadOutcome::Loaded) return "not loaded";
     const CutPlanOutcome r = CutPlanner(*prj, nullptr, CutPlanOptions{reference}).Run();
-    return PlanRecord(*prj, r);
+    std::string record = PlanRecord(*prj, r);
+    // A plan that did not complete is built again over the joins it left.
+    if (!prj->polaczony) {
+      const CutPlanOutcome again = CutPlanner(*prj, nullptr, CutPlanOptions{reference}).Run();
+      record += "again\n" + PlanRecord(*prj, again);
+    }
+    return record;
   }
 };
 
 TEST_F(CutPlanIdentityTest, IndexedPlanEqualsTheFullScan) {
-  int differing = 0, large = 0, joined = 0;
+  int differing = 0, large = 0, joined = 0, again = 0;
   for (int i = 0; i < kCases && differing < 3; ++i) {
     bool frame = false;
-    const std::string text = Generate(i % 7, 1000u + uint32_t(i), frame);
+    const std::string text = Generate(i % 8, 1000u + uint32_t(i), frame);
     const auto file = Write("case.plt", text);
     const std::string ref = Plan(file, frame, true);
     const std::string fast = Plan(file, frame, false);
     if (ref != fast) {
       ++differing;
-      ADD_FAILURE() << "case " << i << " (kind " << i % 7 << ", frame " << frame << ")\n"
+      ADD_FAILURE() << "case " << i << " (kind " << i % 8 << ", frame " << frame << ")\n"
                     << text << "\nreference:\n"
                     << ref << "\nindexed:\n"
                     << fast;
     }
     large += ref.find("\n21: ") != std::string::npos;
     joined += ref.find(" orginal 0 pen 3 typ 0") != std::string::npos;
+    again += ref.find("again\n") != std::string::npos;
   }
   // The families reach the large variants and make joins.
   EXPECT_GT(large, kCases / 8);
   EXPECT_GT(joined, kCases / 2);
+  EXPECT_GT(again, kCases / 20);
 }
 
 }  // namespace
