@@ -39,6 +39,37 @@ void TMainForm::OtworzPlikPLT(const QString& szukajWfolderze, const QString& naz
   UpdateMenuItems();
 }
 
+void TMainForm::FileSaveAsItemClick() {
+  QMdiSubWindow* active = mdi_->activeSubWindow();
+  if (!active || !hooks_.projectHasFigures || !hooks_.projectHasFigures(active->widget())) return;
+  const int before = saveindex;
+  saveindex = 1;
+  QString proposed;
+  if (hooks_.projectSourceFile) {
+    QFileInfo source(hooks_.projectSourceFile(active->widget()));
+    proposed =
+        QDir(lastSaveDir.isEmpty() ? source.path() : lastSaveDir).filePath(source.completeBaseName() + ".cn");
+  }
+  QFileDialog dialog(
+      this, Txt("Main_window", "zapiszProgramJako"), proposed,
+      Txt("Main_window", "filtrProgramu") + " (*.cn);;" + Txt("Universal", "wszystkiePliki") + " (*.*)");
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix("cn");
+  const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+  saveindex = before;
+  if (!chosen) return;
+  const QString file = dialog.selectedFiles().front();
+  RememberSaveFolder(QFileInfo(file).path());
+  ZapiszProgramJako(active->widget(), file);
+}
+
+void TMainForm::ZapiszProgramJako(QWidget* project, const QString& file) {
+  const int before = saveindex;
+  saveindex = 1;
+  if (hooks_.saveProgram) hooks_.saveProgram(project, file);
+  saveindex = before;
+}
+
 void TMainForm::FileSaveAsHPGLClick() {
   QMdiSubWindow* active = mdi_->activeSubWindow();
   if (!active || !hooks_.projectHasFigures || !hooks_.projectHasFigures(active->widget())) return;

@@ -214,6 +214,7 @@ void TMainForm::UpdateMenuItems() {
   const CommandState s = ComputeCommandState(in);
 
   actions_["FileCloseItem"]->setEnabled(s.close);
+  actions_["FileSaveAsItem"]->setEnabled(s.saveAs);
   actions_["FileSaveAsHPGL"]->setEnabled(s.saveAs);
   actions_["FileSaveAsDXF"]->setEnabled(s.saveAs);
   actions_["miProjektyWielowarstwowe"]->setEnabled(s.multiLayer);

@@ -67,7 +67,7 @@ class TMainForm : public QMainWindow {
   void CloseAllClick();
 
   bool touchMode() const { return touchMode_; }
-  int saveindex = 0;  // 1 once the save-as dialog was opened
+  int saveindex = 0;  // the kind of program being written; 1 while "Zapisz jako" writes
   // The configuration store: work mode, remembered folders and filters, the
   // second application. Without it the work mode is 0 and folders live only
   // for this run.
@@ -92,6 +92,9 @@ class TMainForm : public QMainWindow {
   void SpeedFunkcjeDodClick();
   void SpeedFunkcjeDodHide();
   void FileExitItemClick();
+  // "Zapisz jako" once the name is chosen: the project window's program
+  // written with saveindex 1, saveindex restored afterwards.
+  void ZapiszProgramJako(QWidget* project, const QString& file);
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -125,6 +128,7 @@ class TMainForm : public QMainWindow {
 
   bool FormCloseQuery();
   void FormClose();
+  void FileSaveAsItemClick();
   void FileSaveAsHPGLClick();
   void FileSaveAsDXFClick();
   void miInstrObslugiClick();

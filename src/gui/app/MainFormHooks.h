@@ -59,6 +59,10 @@ struct MainFormHooks {
   std::function<bool(QWidget* project)> projectHasFigures;
   std::function<void(QWidget* project, const QString& file)> saveHpgl;  // TMDIChild.ZapiszHpgl
   std::function<void(QWidget* project, const QString& file)> saveDxf;   // TMDIChild.ZapiszDXF
+  // The project's program under a chosen name (TMDIChild.save_ciecie), of
+  // the kind the main window's saveindex names while it runs; reports its
+  // own failures.
+  std::function<void(QWidget* project, const QString& file)> saveProgram;
   std::function<QString(QWidget* project)> projectSourceFile;
 
   // Machine type name, for the manual's family.

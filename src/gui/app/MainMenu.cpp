@@ -39,6 +39,7 @@ void TMainForm::buildMenu() {
 
   QMenu* file = menu("File1", Txt("Main_window", "File1.Caption"));
   addItem(file, "FileOpenItem", Txt("Main_window", "FileOpenItem.Caption"), Qt::Key_F3);
+  addItem(file, "FileSaveAsItem", Txt("Main_window", "FileSaveAsItem.Caption"));
   addItem(file, "FileSaveAsHPGL", Txt("Main_window", "FileSaveAsHPGL.Caption"));
   addItem(file, "FileSaveAsDXF", Txt("Main_window", "FileSaveAsDXF.Caption"));
   addItem(file, "FileCloseItem", Txt("Main_window", "FileCloseItem.Caption"));
@@ -98,6 +99,7 @@ void TMainForm::buildMenu() {
   program->menuAction()->setVisible(false);
 
   on("FileOpenItem", [this] { OtworzPlikPLT(lastOpenDir, {}, true); });
+  on("FileSaveAsItem", [this] { FileSaveAsItemClick(); });
   on("FileSaveAsHPGL", [this] { FileSaveAsHPGLClick(); });
   on("FileSaveAsDXF", [this] { FileSaveAsDXFClick(); });
   on("FileCloseItem", [this] {

@@ -2,6 +2,7 @@
 
 #include "gui/app/Komunikat.h"
 #include "gui/app/MainForm.h"
+#include "project/CutProgram.h"
 
 namespace tresmont {
 
@@ -10,6 +11,19 @@ constexpr uint8_t kAllColours = 255;
 
 TMDIChildWindow* Project(QWidget* w) {
   return qobject_cast<TMDIChildWindow*>(w);
+}
+
+// Figures the plan could not reach: every one when there is no plan.
+int UnjoinedFigures(const TMDIChild& prj) {
+  if (prj.fig_start < 0 || prj.fig_start >= prj.FigCount()) return prj.FigCount();
+  if (prj.niepolaczone > 0) return prj.niepolaczone;
+  int n = 0;
+  for (int i = 0; i < prj.FigCount(); ++i) n += i != prj.fig_start && prj.Fig(i).z < 0;
+  return n;
+}
+
+void ShowError(TMainForm& form, const QString& text) {
+  PokazKomunikat(&form.context().texts(), form.context().programDir(), text, true);
 }
 }  // namespace
 
@@ -52,6 +66,29 @@ void InstallProjectWindows(TMainForm& form, const ProjectWindowServices& service
                      QString::fromStdString(texts.dajTxt("Universal", "nieMoznaUtworzycPliku")) + "\n" +
                          file + "\n" + QString::fromStdString(ec.message()),
                      true);
+    }
+  };
+  hooks.saveProgram = [&form, services](QWidget* content, const QString& file) {
+    TMDIChildWindow* w = Project(content);
+    if (!w || !services.konfig) return;
+    const ProgramMachine m = services.programMachine ? services.programMachine() : ProgramMachine{};
+    const CutProgramTarget target =
+        CutProgramTargetFrom(*services.konfig, m.machine, m.send, m.keyFront, m.keyBack);
+    const CutProgramResult r = SaveProgramAs(w->project(), file.toStdString(), target, form.saveindex);
+    switch (r.status) {
+      case CutProgramStatus::Written:
+        break;
+      case CutProgramStatus::NoPlan:
+      case CutProgramStatus::Unjoined:
+      case CutProgramStatus::NotACutPlan:
+        // Nothing was written: a program of part of the drawing would cut less than it shows.
+        ShowError(form, form.Txt("Project_window", "figuryNiepolaczone") +
+                            QString::number(UnjoinedFigures(w->project())));
+        break;
+      case CutProgramStatus::FileError:
+        ShowError(form, form.Txt("Universal", "nieMoznaUtworzycPliku") + "\n" + file + "\n" +
+                            QString::fromStdString(r.error.message()));
+        break;
     }
   };
 }

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "gui/project/ProjectEventPump.h"
+#include "program/StreamWriter.h"
 #include "project/ProjectHost.h"
 #include "project/ProjectView.h"
 #include "project/okno_plt.h"
@@ -28,6 +29,13 @@ class TDlgkonfig;
 class TMainForm;
 struct ReaderMemory;
 
+// The machine a program is written for, as the controller link knows it.
+struct ProgramMachine {
+  WriterMachine machine;                 // default: a machine not identified
+  ImmediateSender send;                  // the link's SendCommand; empty: nothing is sent
+  bool keyFront = true, keyBack = true;  // the manual panel's arm keys
+};
+
 // What every project window shares with the program.
 struct ProjectWindowServices {
   const TDlgkonfig* konfig = nullptr;
@@ -35,6 +43,8 @@ struct ProjectWindowServices {
   bool SplineSwitch = false;             // the "spline" switch
   // The machine's working range for the size check; empty: not known.
   std::function<std::optional<WorkingRange>()> machineRange;
+  // The machine for programs saved under a chosen name; empty: the defaults.
+  std::function<ProgramMachine()> programMachine;
 };
 
 class TMDIChildWindow : public QWidget, private ProjectHost {

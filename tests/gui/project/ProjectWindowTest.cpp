@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+// Before Qt, whose "slots" keyword macro would clash with DecodedCommand::slots.
+#include "program/StreamDecoder.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -25,6 +28,7 @@
 #include "gui/project/ProjectPainter.h"
 #include "gui/project/ProjectWindows.h"
 #include "gui/project/TMDIChildWindow.h"
+#include "sim/CutterModel.h"
 
 namespace tresmont {
 namespace {
@@ -292,6 +296,67 @@ TEST_F(ProjectWindowTest, SaveAsHpglWritesTheActiveProjectJoinsIncluded) {
   std::ifstream in(out, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text, expected);
+}
+
+// "Zapisz jako": the plan of the active window written as a program body
+// (saveindex 1: moves and pauses, no header or trailer), saveindex as it was
+// afterwards; a file that cannot be created is reported.
+TEST_F(ProjectWindowTest, SaveAsWritesTheActiveProjectsProgram) {
+  const auto model = FindCutterModel("KSP");
+  ASSERT_TRUE(model);
+  const DecodeMachine ksp = DecodeMachineFor(model->product, model->firmware);
+  services_.programMachine = [&] { return ProgramMachine{{ksp.params, model->product, false, true}, {}}; };
+  InstallProjectWindows(*form_, services_);
+  Open(kData / "project" / "tresmont_sample.plt");  // a 300 x 200 mm frame round the rest
+  ASSERT_EQ(Windows().size(), 1);
+  QWidget* content = Windows()[0]->widget();
+  EXPECT_TRUE(form_->MenuAction("FileSaveAsItem")->isEnabled());
+
+  form_->saveindex = 32;
+  const fs::path out = dir_.path() / "saved.cn";
+  {
+    MessageCatcher catcher;
+    form_->ZapiszProgramJako(content, QString::fromStdString(out.string()));
+    EXPECT_TRUE(catcher.texts.isEmpty()) << catcher.texts.join(" / ").toStdString();
+  }
+  EXPECT_EQ(form_->saveindex, 32);
+
+  std::ifstream in(out, std::ios::binary);
+  const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const DecodeResult decoded = DecodeStream(bytes, ksp);
+  ASSERT_FALSE(decoded.errorOffset) << decoded.error;
+  int moves = 0, pauses = 0, headerOrTrailer = 0;
+  int64_t x = 0, y = 0, minX = 0, maxX = 0, minY = 0, maxY = 0;
+  for (const DecodedCommand& c : decoded.commands) {
+    pauses += c.kind == CommandKind::Pause;
+    headerOrTrailer += c.kind == CommandKind::Heat || c.kind == CommandKind::Power ||
+                       c.kind == CommandKind::Speed || c.kind == CommandKind::End;
+    if (c.kind != CommandKind::Move) continue;
+    ++moves;
+    x += c.dX;
+    y += c.dY;
+    minX = std::min(minX, x), maxX = std::max(maxX, x);
+    minY = std::min(minY, y), maxY = std::max(maxY, y);
+  }
+  EXPECT_GT(moves, 31 * 4);
+  EXPECT_GT(pauses, 0);
+  EXPECT_EQ(headerOrTrailer, 0);
+  // The wire travels the whole drawing and comes back to where it started.
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
+  EXPECT_NEAR((maxX - minX) / ksp.params.ScaleX / 100, 300.0, 0.1);
+  EXPECT_NEAR((maxY - minY) / ksp.params.ScaleY / 100, 200.0, 0.1);
+
+  // A folder that is not there: the file cannot be created.
+  MessageCatcher catcher;
+  const fs::path nowhere = dir_.path() / "missing" / "saved.cn";
+  form_->ZapiszProgramJako(content, QString::fromStdString(nowhere.string()));
+  ASSERT_EQ(catcher.texts.size(), 1);
+  EXPECT_TRUE(catcher.texts[0].contains(Txt("Universal", "nieMoznaUtworzycPliku") + "\n" +
+                                        QString::fromStdString(nowhere.string())))
+      << catcher.texts[0].toStdString();
+  EXPECT_FALSE(fs::exists(nowhere));
+  EXPECT_EQ(form_->saveindex, 32);
 }
 
 TEST_F(ProjectWindowTest, KeyPressStopsThePlanAndAConfigurationChangeBuildsItAgain) {
