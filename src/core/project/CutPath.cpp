@@ -40,6 +40,15 @@ struct Frame {
   std::size_t next = 0, end = 0;
   bool kidsFound = false;
   bool tailDone = false;  // serial cutting: the children of the last vertex reached
+  // An open figure entered at a middle vertex follows a route of its own
+  // (see MiddleRoute); route empty: the usual turns of the loop.
+  struct RouteStep {
+    int v;
+    bool wayBack;  // limits of the way back, else those of a forward move
+    bool kids;     // the children of v are cut on arrival
+  };
+  std::vector<RouteStep> route;
+  std::size_t r = 0;
 };
 
 class Walker {
@@ -63,13 +72,22 @@ class Walker {
     }
     visited_.assign(size_t(count), false);
     Begin(prj_.fig_start);
-    ++out.figuresWalked;
     while (!stack_.empty()) {
       if (prj_.brek) {
         out.stopped = true;
-        return out;
+        break;
       }
       Frame& fr = stack_.back();
+      if (!fr.route.empty()) {
+        if (!WalkKids(fr)) continue;
+        if (fr.r == fr.route.size()) {
+          sink_.CornerPause();
+          stack_.pop_back();
+        } else {
+          RouteMove(fr, fr.route[fr.r++]);
+        }
+        continue;
+      }
       // Serial cutting makes one move fewer and so never starts a turn at
       // the vertex it ends on; the children there are cut before leaving.
       const bool tail = fr.i >= fr.reps;
@@ -78,32 +96,72 @@ class Walker {
         stack_.pop_back();
         continue;
       }
-      if (!fr.kidsFound) {
-        const auto range =
-            std::equal_range(fr.kids.begin(), fr.kids.end(), std::pair<int32_t, int32_t>{fr.v, 0},
-                             [](const auto& a, const auto& b) { return a.first < b.first; });
-        fr.next = size_t(range.first - fr.kids.begin());
-        fr.end = size_t(range.second - fr.kids.begin());
-        fr.kidsFound = true;
-      }
-      if (fr.next < fr.end) {
-        const int child = fr.kids[fr.next++].second;
-        if (!visited_[size_t(child)]) {
-          Begin(child);  // fr is not used past this point
-          ++out.figuresWalked;
-        }
-        continue;
-      }
+      if (!WalkKids(fr)) continue;
       if (tail) {
         fr.tailDone = true;
         continue;
       }
       Step(fr);
     }
+    out.figuresWalked = walked_;
     return out;
   }
 
  private:
+  // Walks the children of fr's vertex v one at a time: false when a child
+  // was begun (it is now on top of the stack and fr may have moved), true
+  // when none is left.
+  bool WalkKids(Frame& fr) {
+    if (!fr.kidsFound) {
+      const auto range =
+          std::equal_range(fr.kids.begin(), fr.kids.end(), std::pair<int32_t, int32_t>{fr.v, 0},
+                           [](const auto& a, const auto& b) { return a.first < b.first; });
+      fr.next = size_t(range.first - fr.kids.begin());
+      fr.end = size_t(range.second - fr.kids.begin());
+      fr.kidsFound = true;
+    }
+    while (fr.next < fr.end) {
+      const int child = fr.kids[fr.next++].second;
+      if (!visited_[size_t(child)]) {
+        Begin(child);
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // An open figure entered at a middle vertex m: reversing it would not
+  // bring the entry to vertex 0, and the wire, standing at m, would cut
+  // straight to vertex 1 and end at vertex 0. It is cut out from m to its
+  // last vertex, back to vertex 0 (cutting the children of the vertices
+  // before m on arrival) and forward again to m, where the walk entered.
+  static std::vector<Frame::RouteStep> MiddleRoute(int m, int n) {
+    std::vector<Frame::RouteStep> route;
+    for (int k = m + 1; k <= n; ++k) route.push_back({k, false, true});
+    for (int k = n; k >= 0; --k) route.push_back({k, true, k < m});
+    for (int k = 1; k <= m; ++k) route.push_back({k, false, false});
+    return route;
+  }
+
+  void RouteMove(Frame& fr, const Frame::RouteStep& st) {
+    const tfigura& F = prj_.Fig(fr.f);
+    fr.v = st.v;
+    fr.kidsFound = !st.kids;
+    fr.next = fr.end = 0;
+    if (fr.f == prj_.fig_start && !prj_.obrys) return;
+    const auto& pts = Points(F);
+    const bool gentle = GentleTurn(F, size_t(st.v));
+    if (st.wayBack) {
+      sink_.Move(fr.f, st.v, Rel(pts[size_t(st.v)]), gentle ? kLimitWayBack : kLimitStop);
+      if (!gentle) sink_.CornerPause();
+      return;
+    }
+    if (dado_ && size_t(st.v) < F.ListaPPS.size()) sink_.VertexValues(F.ListaPPS[size_t(st.v)]);
+    sink_.Move(fr.f, st.v, Rel(pts[size_t(st.v)]), gentle ? kLimitPass : kLimitStop);
+    if (!gentle) sink_.CornerPause();
+    lastPause_ = !gentle;
+  }
+
   const std::vector<TPoint>& Points(const tfigura& f) const { return independent_ ? f.pRzut : f.p; }
 
   TPoint Rel(const TPoint& q) const {
@@ -114,6 +172,7 @@ class Walker {
   // reversal of an open figure entered away from its start.
   void Begin(int fi) {
     visited_[size_t(fi)] = true;
+    ++walked_;
     tfigura& F = prj_.Fig(fi);
     Frame fr;
     fr.f = fi;
@@ -133,7 +192,11 @@ class Walker {
     // A single two-point line entered at its far end is turned too: run
     // forward from vertex 1 it would never be cut.
     const bool turnable = fr.c > 2 || (single_ && fr.c == 2);
-    if (fr.open && turnable) {
+    const bool middle =
+        fr.open && fr.c > 2 && fr.v > 0 && fr.v < fr.n && !single_ && !serial_ && !independent_;
+    if (middle) {
+      fr.route = MiddleRoute(fr.v, fr.n);
+    } else if (fr.open && turnable) {
       fr.forward = true;
       if (fr.v != 0) {
         Reverse(F);
@@ -229,6 +292,7 @@ class Walker {
   std::vector<bool> visited_;
   std::vector<Frame> stack_;
   bool lastPause_ = false;
+  int walked_ = 0;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 // a short trace: "p" a corner pause, "m<f>.<v>" a move to vertex v of
 // figure f ("!" when the machine stops at its end, "~" on the way back),
 // "i<v>" an independent move, "s<speed>/<power>/<pause>" vertex values.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>

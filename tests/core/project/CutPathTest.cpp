@@ -84,6 +84,28 @@ TEST_F(CutPathTest, ChildAtTheEntryVertexIsCutBeforeTheParentsFirstMove) {
   EXPECT_LT(lastJoinMove, firstOutlineMove);
 }
 
+TEST_F(CutPathTest, OpenFigureEnteredAtAMiddleVertexIsCutBothWaysAndLeftWhereItWasEntered) {
+  // The stroke touches the square's side in the middle: a join enters it at
+  // its vertex 1.
+  auto prj = LoadText(Poly(Square(0, 0, 2000)) + Poly({{2000, 1000}, {2317, 1203}, {2613, 1333}}));
+  const int P = FirstOfType(*prj, 0);
+  ASSERT_EQ(prj->Fig(P).entry, 1);
+  const Points before = prj->Fig(P).p;
+  prj->obrys = true;
+  TraceSink sink;
+  WalkCutPath(*prj, sink);
+  // Out to the far end, back to vertex 0, forward again to vertex 1.
+  EXPECT_NE(sink.trace.find(Sub("p mP.2! p mP.2! p mP.1~ mP.0! p mP.1 p", "P", P)), std::string::npos)
+      << sink.trace;
+  EXPECT_EQ(prj->Fig(P).p, before);
+  // The join then goes back from where it arrived.
+  const int join = prj->Fig(P).z;
+  const auto last =
+      std::find_if(sink.moves.rbegin(), sink.moves.rend(), [&](const auto& m) { return m.f == P; });
+  ASSERT_NE(last, sink.moves.rend());
+  EXPECT_EQ(last->at, prj->Fig(join).p[1]);
+}
+
 TEST_F(CutPathTest, SerialCuttingLeavesOutTheClosingMoveAndTheWayBack) {
   ProjectSettings serial;
   serial.WorkMode = 2;

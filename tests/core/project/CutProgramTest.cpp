@@ -6,6 +6,8 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <span>
+#include <tuple>
 
 #include "CutPathFixture.h"
 #include "geometry/Units.h"
@@ -81,10 +83,11 @@ class CutProgramTest : public ProjectFixture {
   }
 
   // Writes prj's program for m, reads it back and checks it against the plan.
-  void CheckProgram(TMDIChild& prj, const Model& m, const std::string& name) {
+  void CheckProgram(TMDIChild& prj, const Model& m, const std::string& name, double skala = 100) {
     SCOPED_TRACE(name + " on " + m.product);
     ASSERT_EQ(prj.niepolaczone, 0);
-    const CutProgramTarget t = Target(m);
+    CutProgramTarget t = Target(m);
+    t.settings.skala = skala;
     const Expected e = Expect(prj, t);
     const fs::path out = dir_ / "out.cn";
     const CutProgramResult r = WriteCutProgram(prj, out, t, {});
@@ -201,6 +204,19 @@ std::string Letters() {
          Poly({{6000, 0}, {6300, 800}, {6000, 1600}});
 }
 
+// An open stroke joined to the square at its middle vertex.
+std::string StrokeEnteredInTheMiddle() {
+  return Poly(Square(0, 0, 2000)) + Poly({{2000, 1000}, {2317, 1203}, {2613, 1333}}) +
+         Poly(Circle(1000, 1000, 500));
+}
+
+// The lead-in's free end, where the program starts, lies away from the
+// project's corner, at odd coordinates.
+std::string LeadInOffTheCorner() {
+  return Poly(Square(0, 0, 2000)) + Poly({{2000, 2000}, {2317, 2203}, {2613, 2333}}) +
+         Poly(Circle(1000, 1000, 500));
+}
+
 std::string LeadIns() {
   return Poly(Square(0, 0, 2000)) + Poly({{0, 0}, {-300, -150}, {-600, -600}}) + Poly(Square(500, 500, 600)) +
          Poly(Circle(4000, 1000, 800));
@@ -208,13 +224,16 @@ std::string LeadIns() {
 
 TEST_F(CutProgramTest, GeneratedProjectsAreCutVertexByVertexAndEndWhereTheyStart) {
   for (const Model& m : kModels) {
-    for (const auto& [name, drawing, frame] :
-         {std::tuple{"nested rings", NestedRings(), false}, std::tuple{"letters", Letters(), false},
-          std::tuple{"lead-in lines", LeadIns(), false},
-          std::tuple{"frame", Letters() + NestedRings(), true}}) {
+    for (const auto& [name, drawing, frame, skala] :
+         {std::tuple{"nested rings", NestedRings(), false, 100.0},
+          std::tuple{"letters", Letters(), false, 100.0},
+          std::tuple{"lead-in lines", LeadIns(), false, 100.0},
+          std::tuple{"stroke entered in the middle", StrokeEnteredInTheMiddle(), false, 100.0},
+          std::tuple{"lead-in off the corner, scaled", LeadInOffTheCorner(), false, 73.0},
+          std::tuple{"frame", Letters() + NestedRings(), true, 100.0}}) {
       konfig_->AddFrame.SetChecked(frame);
       auto prj = Load(drawing);
-      CheckProgram(*prj, m, name);
+      CheckProgram(*prj, m, name, skala);
     }
   }
 }
@@ -305,6 +324,33 @@ TEST_F(CutProgramTest, SaveAsWritesTheBodyAloneOrTheWholeProgram) {
     return out;
   };
   EXPECT_EQ(moves(body), moves(whole));
+}
+
+TEST_F(CutProgramTest, CrossCuttingMachineSelectsTheOutputOfEachArmBeforeWriting) {
+  auto prj = Load(Poly(Square(0, 0, 1000)));
+  std::vector<Bytes> sent;
+  CutProgramTarget t = Target({"o5-100", {5, 70, 0}});
+  t.send = [&](std::span<const uint8_t> b) {
+    sent.emplace_back(b.begin(), b.end());
+    return true;
+  };
+  for (const auto& [front, back, outputs] :
+       {std::tuple{true, true, std::vector<int>{0, 5, 0}}, std::tuple{false, true, std::vector<int>{5, 5}}}) {
+    sent.clear();
+    t.KeyFront = front;
+    t.KeyBack = back;
+    t.machine.KeyFront = front;
+    ASSERT_EQ(WriteCutProgram(*prj, dir_ / "out.cn", t, {}).status, CutProgramStatus::Written);
+    // The arms' selections, then the writer's own wire output setting.
+    std::vector<int> got;
+    for (const Bytes& b : sent) {
+      ASSERT_GE(b.size(), 6u);
+      EXPECT_EQ(b[0], 'S');
+      EXPECT_EQ(b[1], 0x04);
+      got.push_back(b[2]);
+    }
+    EXPECT_EQ(got, outputs);
+  }
 }
 
 TEST_F(CutProgramTest, RefusalsAndFileErrorsWriteNothing) {
