@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
   tresmont::cli::AddPlanCommand(app, context);
   tresmont::cli::AddMachineCommand(app, context);
   tresmont::cli::AddProgramCommand(app, context);
+  tresmont::cli::AddCutCommand(app, context);
 
   CLI11_PARSE(app, argc, argv);
   if (app.get_subcommands().empty()) std::cout << app.help();

@@ -16,5 +16,6 @@ void AddDecodeCommand(CLI::App& app, Context& context);
 void AddPlanCommand(CLI::App& app, Context& context);
 void AddMachineCommand(CLI::App& app, Context& context);
 void AddProgramCommand(CLI::App& app, Context& context);
+void AddCutCommand(CLI::App& app, Context& context);
 
 }  // namespace tresmont::cli

@@ -1,0 +1,293 @@
+// tresmont-cli cut FILE --virtual: the road of a cut without windows. The
+// cut file is loaded and planned, its program written to "out.cn" in the
+// data folder, the controller prepared as a cut start does and the program
+// streamed to the virtual cutter, which then runs it to its end. Prints the
+// progress and a summary; --trace writes the wire's path.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/Clock.h"
+#include "app/CommandLine.h"
+#include "app/Folders.h"
+#include "commands/Commands.h"
+#include "config/ConfigControllerFacts.h"
+#include "config/KonfigMessages.h"
+#include "config/konfig.h"
+#include "controller/Controller.h"
+#include "controller/TransmitArm.h"
+#include "formats/HPGL.h"
+#include "geometry/Units.h"
+#include "project/CutProgram.h"
+#include "project/okno_plt.h"
+#include "sim/VirtualCutter.h"
+#include "sim/VirtualCutterSwitch.h"
+
+namespace tresmont::cli {
+namespace {
+
+constexpr std::uintmax_t kLargestConfig = 1u << 20;
+// Room left between the drawing and the machine's zero.
+constexpr double kMarginMm = 10.0;
+// A program that has not ended after this much machine time is given up.
+constexpr Clock::Ms kLongestRun{48LL * 3600 * 1000};
+
+struct CutOptions {
+  std::string file;
+  bool isVirtual = false;
+  std::string model = std::string(kDefaultCutterModel);
+  std::string trace;
+  bool realtime = false;
+  std::string config;
+  std::string data;
+  int type = 0;
+  bool skipFrame = false;
+};
+
+class PrintedMessages final : public ControllerMessages {
+ public:
+  void Error(std::string_view section, std::string_view key, std::string_view header) override {
+    ++errors;
+    std::cerr << "error: " << Text(section, key) << (header.empty() ? "" : " (") << header
+              << (header.empty() ? "" : ")") << "\n";
+  }
+  void Notice(std::string_view text) override { std::cerr << text << "\n"; }
+
+  // The few texts the cut shows, in English; the key itself otherwise.
+  static std::string Text(std::string_view section, std::string_view key) {
+    static const std::pair<const char*, const char*> kTexts[] = {
+        {"przeslano", "sent"},
+        {"koniecTransmisji", "transmission finished"},
+        {"uszkodzonyPlik", "corrupt program file: the transmission was stopped"},
+        {"bladOdczytuPliku", "the program file could not be read: the transmission was stopped"},
+        {"brakObrotow", "the wire drive did not reach its speed: heating off, the cut was not started"},
+        {"ploterBrakLacznosci", "no connection with the controller"},
+    };
+    for (const auto& [k, text] : kTexts)
+      if (key == k) return text;
+    return std::string(section) + "/" + std::string(key);
+  }
+  int errors = 0;
+};
+
+bool LoadConfig(const std::string& path, TDlgkonfig& konfig) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec || size > kLargestConfig) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::stringstream text;
+  text << in.rdbuf();
+  konfig.ApplyKonfigText(text.str());
+  konfig.RefreshDerived();
+  return true;
+}
+
+std::string Fixed(double v, int decimals) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  return buf;
+}
+
+// Runs the machine until its program has ended: the end of program ("SE")
+// on the K family, an empty memory and no motion on the others. False when
+// the program stopped on the way (a hold point, a fault) or ran too long.
+bool RunToEnd(VirtualCutter& cutter, Clock& clock) {
+  const Clock::Ms limit = clock.Now() + kLongestRun;
+  constexpr Clock::Ms kPoll{100};
+  for (;;) {
+    const uint64_t s = cutter.State();
+    const bool moving = (s & sb::kRun) != 0;
+    if (!(s & sb::kWork) && !moving) return true;
+    if (cutter.ProgramCommands() == 0 && !moving) return true;
+    if (s & (sb::kPausedAtPoint | sb::kWireBreak | sb::kDriverError)) return false;
+    if (clock.Now() >= limit) return false;
+    clock.Sleep(kPoll);
+  }
+}
+
+int RunCut(const CutOptions& o) {
+  if (!o.isVirtual) {
+    std::cerr << "error: the cut command drives the virtual cutter only; add --virtual\n";
+    return 2;
+  }
+  const auto model = FindCutterModel(o.model);
+  if (!model) {
+    std::cerr << "error: unknown virtual cutter model \"" << o.model << "\"; choose one of "
+              << CutterModelCodes() << "\n";
+    return 2;
+  }
+
+  // Data folder, as the program finds it (or the one given).
+  const CommandLine cmd;
+  const std::filesystem::path dataDir =
+      o.data.empty() ? DataFolder(cmd, ShellFoldersFromEnvironment(ProcessEnvironment()))
+                     : std::filesystem::path(o.data);
+  if (EnsureFolder(dataDir)) {
+    std::cerr << "error: cannot create the data folder " << dataDir.string() << "\n";
+    return 3;
+  }
+  const std::filesystem::path program = dataDir / "out.cn";
+
+  // Configuration.
+  NoControllerFacts facts;
+  RecordedKonfigMessages konfigMessages;
+  const auto configDir = o.config.empty() ? dataDir : std::filesystem::path(o.config).parent_path();
+  TDlgkonfig konfig(configDir, facts, konfigMessages);
+  konfig.SetStraightWirePowerLimits(WorkPowerLimits{});
+  if (!o.config.empty() && !LoadConfig(o.config, konfig)) {
+    std::cerr << "error: cannot read configuration " << o.config << "\n";
+    return 2;
+  }
+  konfig.Deactivate();
+
+  // The machine.
+  VirtualClock virtualClock;
+  SteadyClock steadyClock;
+  Clock& clock = o.realtime ? static_cast<Clock&>(steadyClock) : virtualClock;
+  ScriptedEventPump pump;
+  PrintedMessages messages;
+  VirtualCutter cutter(clock, *model);
+  TfUsb usb(cutter, cmd, clock);
+  usb.Create();
+  Controller ctl(usb, cmd, clock, pump, messages);
+  ctl.ControllerInit();
+  ctl.Params.HeatUpTime = konfig.HeatUpTime();
+
+  // The project and its plan.
+  RecordedProjectHost host;
+  TMDIChild prj(konfig, host);
+  prj.ImportFileType = o.type != 0 ? o.type : FileTypeFromExtension(o.file);
+  if (prj.ImportFileType == 0) prj.ImportFileType = kFileHpgl;
+  switch (prj.Load(o.file, 255)) {
+    case LoadOutcome::ReaderError:
+      std::cerr << "error: cannot read " << o.file << "\n";
+      return 2;
+    case LoadOutcome::Empty:
+      std::cerr << "error: no figures in " << o.file << "\n";
+      return 1;
+    case LoadOutcome::Loaded:
+      break;
+  }
+
+  // The wire goes where the whole drawing fits beside the machine's zero.
+  const double scale = prj.settings().skala / 100.0;
+  const double startX = JednostkiNaMm(prj.dsx_z_lewej) * scale + kMarginMm;
+  const double startY = JednostkiNaMm(prj.dsy_ponizej) * scale + kMarginMm;
+  if (startX + JednostkiNaMm(prj.dsx_z_prawej) * scale > ctl.Params.LimitX ||
+      startY + JednostkiNaMm(prj.dsy_powyzej) * scale > ctl.Params.LimitY) {
+    std::cerr << "error: the project does not fit the machine's travel (" << ctl.Params.LimitX << " x "
+              << ctl.Params.LimitY << " mm)\n";
+    return 1;
+  }
+  ctl.SendMove(ctl.BuildMove('A', Round64(startX * 100 * ctl.Params.ScaleX),
+                             Round64(startY * 100 * ctl.Params.ScaleY), 0, kNoMoveParameter));
+  if (ctl.WaitIdle() != WaitResult::Done) {
+    std::cerr << "error: the machine did not reach the start point\n";
+    return 1;
+  }
+
+  // The program file.
+  const CutProgramTarget target = CutProgramTargetFrom(
+      konfig, WriterMachineFrom(ctl, true), [&ctl](std::span<const uint8_t> b) { return ctl.SendCommand(b); },
+      true, true);
+  CutProgramRequest request;
+  request.cutFrame = !o.skipFrame;
+  const CutProgramResult written = WriteCutProgram(prj, program, target, request);
+  switch (written.status) {
+    case CutProgramStatus::Written:
+      break;
+    case CutProgramStatus::NoPlan:
+      std::cerr << "error: the project has no start figure\n";
+      return 1;
+    case CutProgramStatus::Unjoined:
+      std::cerr << "error: " << prj.niepolaczone << " figures could not be joined into the cut plan\n";
+      return 1;
+    case CutProgramStatus::NotACutPlan:
+      std::cerr << "error: work mode " << prj.settings().WorkMode << " is not a plain cut\n";
+      return 1;
+    case CutProgramStatus::FileError:
+      std::cerr << "error: cannot write " << program.string() << ": " << written.error.message() << "\n";
+      return 3;
+  }
+  const TPoint& entry = prj.Fig(prj.fig_start).p.at(static_cast<std::size_t>(prj.Fig(prj.fig_start).entry));
+  std::cout << "program: " << program.string() << " (" << model->product << ")\n"
+            << "start: " << Fixed(startX, 2) << " " << Fixed(startY, 2) << " mm at the drawing's point "
+            << Fixed(JednostkiNaMm(entry.X), 3) << " " << Fixed(JednostkiNaMm(entry.Y), 3) << " mm\n";
+
+  // A cut start: the controller prepared, the origin where the wire stands.
+  if (!PrepareForProgram(ctl, clock) || !SetProgramOrigin(ctl)) {
+    std::cerr << "error: the controller could not be prepared\n";
+    return 1;
+  }
+  if (ctl.Params.RampedHeating) ctl.HeatRamp(1, static_cast<int>(Round64(konfig.WorkPower())));
+
+  TTransArm arm(ctl, clock, pump, messages, &PrintedMessages::Text);
+  arm.Settings.work_power = konfig.WorkPower();
+  arm.Settings.cbPominCzekanieNaObroty = konfig.cbPominCzekanieNaObroty.Checked();
+  arm.Settings.cbPominOpoznienieStartu = konfig.cbPominOpoznienieStartu.Checked();
+  // Progress in steps of ten per cent; every other text as it comes.
+  const std::string progress = PrintedMessages::Text("Transmission", "przeslano");
+  int shownPercent = -10;
+  arm.ShowStatus = [&](const std::string& text, uint32_t) {
+    if (text.rfind(progress, 0) == 0) {
+      const int percent = arm.Percent();
+      if (percent < shownPercent + 10) return;
+      shownPercent = percent - percent % 10;
+    }
+    std::cout << text << "\n";
+  };
+  if (!arm.start(program)) {
+    std::cerr << "error: cannot open " << program.string() << "\n";
+    return 3;
+  }
+  const Clock::Ms began = clock.Now();
+  while (arm.Enabled()) clock.Sleep(arm.tick());
+  const bool sent = arm.End() == TransmitEnd::Finished;
+  const bool ended = sent && arm.ProgramStarted() && RunToEnd(cutter, clock);
+
+  const WireSample wire = cutter.Wire();
+  std::cout << "commands sent: " << arm.licznik << " (" << arm.totalsize << " bytes)\n"
+            << "memory-full waits: " << arm.MemoryFullWaits << "\n"
+            << "machine time: " << Fixed((clock.Now() - began).count() / 1000.0, 1) << " s\n"
+            << "wire: " << Fixed(wire.xFront, 2) << " " << Fixed(wire.yFront, 2) << " mm, heating "
+            << (wire.heating ? "on" : "off") << "\n"
+            << "program: " << (ended ? "finished" : "not finished") << "\n";
+  if (!o.trace.empty()) {
+    if (const auto ec = cutter.Trace().WriteCsv(o.trace)) {
+      std::cerr << "error: cannot write " << o.trace << ": " << ec.message() << "\n";
+      return 3;
+    }
+    std::cout << "trace: " << o.trace << " (" << cutter.Trace().Samples().size() << " samples"
+              << (cutter.Trace().Truncated() ? ", cut short" : "") << ")\n";
+  }
+  return ended ? 0 : 1;
+}
+
+}  // namespace
+
+void AddCutCommand(CLI::App& app, Context& context) {
+  auto* cmd = app.add_subcommand("cut",
+                                 "Cut a file on the virtual cutter: load, plan, write out.cn in the data "
+                                 "folder, prepare the controller, stream the program and run the machine "
+                                 "to its end; prints the progress and a summary. Exit code 1 when the cut "
+                                 "did not run to its end, 2 for bad input, 3 for file errors");
+  auto o = std::make_shared<CutOptions>();
+  cmd->add_option("FILE", o->file, "cut file")->required();
+  cmd->add_flag("--virtual", o->isVirtual, "cut on the virtual cutter (required)");
+  cmd->add_option("--model", o->model, "model of the virtual cutter: " + CutterModelCodes());
+  cmd->add_option("--trace", o->trace, "write the wire's path as CSV to this file");
+  cmd->add_flag("--realtime", o->realtime, "run in real time instead of virtual time");
+  cmd->add_option("-c,--config", o->config, "machine configuration file (Tresmont.tcf)");
+  cmd->add_option("--data", o->data, "data folder for out.cn (default: the program's data folder)");
+  cmd->add_option("--type", o->type, "file type: 1 HPGL, 2 DXF, 3 AI/EPS, 4 G-code (default: by extension)")
+      ->check(CLI::Range(0, 4));
+  cmd->add_flag("--skip-frame", o->skipFrame, "leave out the moves of a frame added around the drawing");
+  cmd->callback([&context, o] { context.exitCode = RunCut(*o); });
+}
+
+}  // namespace tresmont::cli
