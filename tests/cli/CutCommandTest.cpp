@@ -72,7 +72,15 @@ class CutCommandTest : public ::testing::Test {
 TEST_F(CutCommandTest, WirePassesEveryVertexOfTheDrawingAndEndsCold) {
   const fs::path corpus(TRESMONT_CORPUS_DIR);
   if (!fs::exists(corpus)) GTEST_SKIP() << "no sample drawings at " << corpus;
-  const char* samples[] = {"dxf/openfoamcut_polyline_profile.dxf", "hpgl/GL-C-O.plt", "eps/tcpdf_box.ai"};
+  // Splines, polylines to join, PostScript paths, G-code circles and a
+  // plot of thousands of open strokes that fills the program memory.
+  const char* samples[] = {"dxf/openfoamcut_polyline_profile.dxf",
+                           "dxf/openfoamcut_profile1_spline.dxf",
+                           "hpgl/GL-C-O.plt",
+                           "hpgl/Anca01.hpg",
+                           "eps/tcpdf_box.ai",
+                           "eps/bug.eps",
+                           "gcode/mill_standard_geometric_shapes.nc"};
   for (const char* sample : samples) {
     for (const char* model : {"KSP", "oZ"}) {
       SCOPED_TRACE(std::string(sample) + " " + model);
@@ -104,6 +112,7 @@ TEST_F(CutCommandTest, WirePassesEveryVertexOfTheDrawingAndEndsCold) {
       RecordedProjectHost host;
       TMDIChild prj(konfig, host);
       prj.ImportFileType = FileTypeFromExtension((corpus / sample).string());
+      if (prj.ImportFileType == 0) prj.ImportFileType = kFileHpgl;  // as the command reads it
       ASSERT_EQ(prj.Load((corpus / sample).string(), 255), LoadOutcome::Loaded);
       int vertices = 0;
       for (int i = 0; i < prj.FigCount(); ++i) {
