@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -124,18 +125,20 @@ void BM_CutPlan(benchmark::State& state, const std::string& kind, bool reference
   ProjectSettings settings;
   settings.WorkMode = -1;  // load without a plan; the plan is timed alone
   int joins = 0, listed = 0;
+  RecordedProjectHost host;
+  std::unique_ptr<TMDIChild> prj;
   for (auto _ : state) {
     state.PauseTiming();
-    RecordedProjectHost host;
-    TMDIChild prj(konfig, host);
-    prj.ImportFileType = kFileHpgl;
-    if (prj.Load(file, 255, settings) != LoadOutcome::Loaded) state.SkipWithError("not loaded");
-    listed = prj.FigCount();
+    prj = std::make_unique<TMDIChild>(konfig, host);  // the last one goes untimed
+    prj->ImportFileType = kFileHpgl;
+    if (prj->Load(file, 255, settings) != LoadOutcome::Loaded) state.SkipWithError("not loaded");
+    listed = prj->FigCount();
     state.ResumeTiming();
-    const CutPlanOutcome r = CutPlanner(prj, nullptr, CutPlanOptions{reference}).Run();
+    const CutPlanOutcome r = CutPlanner(*prj, nullptr, CutPlanOptions{reference}).Run();
     benchmark::DoNotOptimize(r);
-    joins = prj.FigCount() - listed;
+    joins = prj->FigCount() - listed;
   }
+  prj.reset();
   state.counters["figures"] = listed;
   state.counters["joins"] = joins;
   state.SetComplexityN(figures);

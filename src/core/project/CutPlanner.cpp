@@ -71,6 +71,11 @@ CutPlanner::CutPlanner(TMDIChild& w, EventPump* pump, CutPlanOptions options)
 
 CutPlanner::~CutPlanner() = default;
 
+bool CutPlanner::UseTouchIndex() {
+  if (!opt_.reference && !touch_) touch_ = std::make_unique<TouchIndex>(w_, tol_);
+  return touch_ != nullptr;
+}
+
 void CutPlanner::SetStat(tfigura& f, uint8_t stat) {
   unjoined_ += int(stat != 0) - int(f.stat != 0);
   f.stat = stat;
@@ -263,7 +268,7 @@ void CutPlanner::StartAndOutline() {
     w_.jest_obrys = true;
     return;
   }
-  if (!opt_.reference) touch_ = std::make_unique<TouchIndex>(w_, tol_);
+  UseTouchIndex();
   // Lead-in lines: open figures with exactly one free end.
   bool leadIn = false;
   int64_t bestD = INT64_MAX;
@@ -377,19 +382,17 @@ void CutPlanner::LinkTouching(int child, int parent, int cv, int pv) {
   SetStat(c, 0);
   // A generated join snaps its touching end onto the other figure.
   if (c.pen == 3) {
-    const TPoint was = c.p[size_t(cv)];
     c.p[size_t(cv)] = p.p[size_t(pv)];
-    if (touch_) touch_->Moved(child, cv, was);
+    if (touch_) touch_->Moved(child, cv);
   } else if (p.pen == 3) {
-    const TPoint was = p.p[size_t(pv)];
     p.p[size_t(pv)] = c.p[size_t(cv)];
-    if (touch_) touch_->Moved(parent, pv, was);
+    if (touch_) touch_->Moved(parent, pv);
   }
 }
 
 // Step 6: links to the start figure, then the propagation.
 void CutPlanner::TouchingLinks() {
-  if (touch_) return TouchingLinksIndexed();
+  if (UseTouchIndex()) return TouchingLinksIndexed();
   const int s = w_.fig_start;
   for (int i = 0; i < N(); ++i) {
     if (i == s || F(i).stat == 0) continue;
@@ -400,7 +403,7 @@ void CutPlanner::TouchingLinks() {
 }
 
 void CutPlanner::TouchPropagation() {
-  if (touch_) return TouchPropagationIndexed();
+  if (UseTouchIndex()) return TouchPropagationIndexed();
   for (int i = 0; i < N(); ++i) F(i).pomoc = 1;
   bool linked = true;
   while (linked) {

@@ -85,6 +85,7 @@ class CutPlanner {
   bool FindTouch(int child, int parent, int& childVertex, int& parentVertex) const;
   void TouchingLinks();
   void TouchPropagation();
+  bool UseTouchIndex();  // creates it on first use; false for the reference
   void TouchingLinksIndexed();
   void TouchPropagationIndexed();
   int FirstTouchingUnjoined(int i) const;

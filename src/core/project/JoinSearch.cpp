@@ -38,6 +38,11 @@ JoinSearch::JoinSearch(const TMDIChild& w, JoinVariant v, int container, std::ve
   std::sort(figs_.begin(), figs_.end());
   figs_.erase(std::unique(figs_.begin(), figs_.end()), figs_.end());
   const size_t n = figs_.size();
+  // Most figures are members of a global search: a table is quicker there.
+  if (n > 0 && size_t(figs_.back()) < 2 * n + 64) {
+    dense_.assign(size_t(figs_.back()) + 1, -1);
+    for (size_t i = 0; i < n; ++i) dense_[size_t(figs_[i])] = int32_t(i);
+  }
   alive_.assign(n, 0);
   bucket_.assign(n, -1);
   nEntries_.assign(n, 0);
@@ -78,6 +83,7 @@ const tfigura& JoinSearch::Fig(int local) const {
 }
 
 int JoinSearch::Local(int figure) const {
+  if (!dense_.empty()) return figure >= 0 && size_t(figure) < dense_.size() ? dense_[size_t(figure)] : -1;
   const auto it = std::lower_bound(figs_.begin(), figs_.end(), figure);
   return it != figs_.end() && *it == figure ? int(it - figs_.begin()) : -1;
 }
@@ -174,6 +180,14 @@ JoinSearch::Cand JoinSearch::BestFor(int s) const {
     if (c.tv != best.tv) return c.tv < best.tv;
     return c.sv < best.sv;
   };
+  // A closed source reaches closed targets only through its neighbour list.
+  std::vector<int> listed;
+  if (closedLarge) {
+    for (const int32_t tf : S.tab_naj) {
+      const int t = Local(tf);
+      if (t >= 0 && alive_[size_t(t)] && Fig(t).typ != 0 && PairAllowed(s, t)) listed.push_back(t);
+    }
+  }
   const int step = SourceStep(S);
   for (size_t sv = 0; sv < S.p.size(); sv += size_t(step)) {
     if (!SourceVertex(S, sv)) continue;
@@ -210,13 +224,8 @@ JoinSearch::Cand JoinSearch::BestFor(int s) const {
       if (closedLarge && !b.open) continue;
       b.grid.Search(q.X, q.Y, lb, bound, visit);
     }
-    if (!closedLarge) continue;
-    // A closed source reaches closed targets only through its neighbour list.
-    for (const int32_t tf : S.tab_naj) {
-      const int t = Local(tf);
-      if (t < 0 || !alive_[size_t(t)]) continue;
+    for (const int t : listed) {
       const tfigura& T = Fig(t);
-      if (T.typ == 0 || !PairAllowed(s, t)) continue;
       for (size_t tv = 0; tv < T.p.size(); ++tv) {
         if (!T.par[tv].pref) continue;
         const Cand c{cost(KwadratOdleglosci(T.p[tv], q), T.par[tv].wspx), int32_t(t), s, int32_t(tv),

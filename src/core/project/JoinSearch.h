@@ -79,7 +79,8 @@ class JoinSearch {
   const TMDIChild& w_;
   JoinVariant v_;
   int C_;
-  std::vector<int> figs_;  // local -> figure
+  std::vector<int> figs_;       // local -> figure
+  std::vector<int32_t> dense_;  // figure -> local (-1 none) when members are dense
   const std::vector<int>& log_;
   size_t logRead_;
   int32_t minW_;

@@ -1,6 +1,5 @@
 #include "project/TouchIndex.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "project/okno_plt.h"
@@ -12,7 +11,12 @@ TouchIndex::TouchIndex(const TMDIChild& w, double tol) : w_(w), tol_(tol) {
   // neighbouring cells; a huge tolerance simply makes few large cells.
   const double c = std::ceil(std::max(1.0, tol));
   cell_ = c > 1e12 ? int64_t(1e12) : int64_t(c);
-  Sync();
+  for (; indexed_ < w_.FigCount(); ++indexed_) {
+    const auto& p = w_.Fig(indexed_).p;
+    for (size_t v = 0; v < p.size(); ++v)
+      sorted_.push_back({Key(CellOf(p[v].X), CellOf(p[v].Y)), indexed_, int32_t(v)});
+  }
+  std::sort(sorted_.begin(), sorted_.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
 }
 
 int64_t TouchIndex::CellOf(int32_t c) const {
@@ -30,7 +34,7 @@ const TPoint& TouchIndex::At(int fig, int v) const {
 
 void TouchIndex::Insert(int fig, int v) {
   const TPoint& p = At(fig, v);
-  cells_[Key(CellOf(p.X), CellOf(p.Y))].push_back({fig, v});
+  extra_[Key(CellOf(p.X), CellOf(p.Y))].push_back({fig, v});
 }
 
 void TouchIndex::Sync() {
@@ -38,17 +42,10 @@ void TouchIndex::Sync() {
     for (size_t v = 0; v < w_.Fig(indexed_).p.size(); ++v) Insert(indexed_, int(v));
 }
 
-void TouchIndex::Moved(int fig, int v, const TPoint& from) {
-  const TPoint& to = At(fig, v);
-  const uint64_t a = Key(CellOf(from.X), CellOf(from.Y)), b = Key(CellOf(to.X), CellOf(to.Y));
-  if (a == b || fig >= indexed_) return;
-  auto& list = cells_[a];
-  const auto it = std::find(list.begin(), list.end(), std::pair<int32_t, int32_t>{fig, v});
-  if (it != list.end()) {
-    *it = list.back();
-    list.pop_back();
-  }
-  cells_[b].push_back({fig, v});
+void TouchIndex::Moved(int fig, int v) {
+  // The entry where the vertex was stays; it is only ever matched against
+  // the vertex's current point.
+  if (fig < indexed_) Insert(fig, v);
 }
 
 }  // namespace tresmont
