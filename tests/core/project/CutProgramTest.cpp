@@ -139,15 +139,10 @@ class CutProgramTest : public ProjectFixture {
     }
     EXPECT_EQ(missed, 0);
 
-    // Both arms' composite moves come as an X part and a Y part (a
-    // command holds three moving slots at most), so on those machines a
-    // join's end may be reached one part later.
-    const size_t reach = dm.params.KFamily ? 1 : 2;
+    // Every join is one move out and one move back, on every machine: the
+    // composite move of both arms carries X and Y together.
     auto leads = [&](size_t k, const Step& from, const Step& to) {
-      if (!near(at[k], from)) return false;
-      for (size_t j = k + 1; j <= k + reach && j < at.size(); ++j)
-        if (near(at[j], to)) return true;
-      return false;
+      return near(at[k], from) && near(at[k + 1], to);
     };
     for (const auto& [a, b] : e.joins) {
       size_t out_ = at.size();
