@@ -77,6 +77,28 @@ DecodeMachine DecodeMachineFor(std::string_view model, const FirmwareVersion& fi
   return m;
 }
 
+namespace {
+
+constexpr int kValuedSettingBytes = 6;
+
+// "s" codes followed by a 32-bit value.
+bool CarriesValue(uint8_t code) {
+  switch (code) {
+    case setting::kHeavy:
+    case setting::kLayerStop:
+    case setting::kWireOutput:
+    case setting::kUnits:
+    case setting::kPanelStatus:
+    case setting::kSetStateBits:
+    case setting::kClearStateBits:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 std::optional<std::size_t> CommandLengthAt(std::span<const uint8_t> s, std::size_t offset,
                                            const StreamLengthTable& lengths) {
   if (offset >= s.size()) return std::nullopt;
@@ -88,8 +110,14 @@ std::optional<std::size_t> CommandLengthAt(std::span<const uint8_t> s, std::size
     }
     return std::nullopt;
   }
-  const int length = lengths.Length(s[offset]);
+  int length = lengths.Length(s[offset]);
   if (length <= 0) return std::nullopt;
+  // Outside the K family the table gives "s" two bytes, but a program's hold
+  // point and heavy-material setting carry a 32-bit value after the code;
+  // split there, the controller would get the value as commands of its own.
+  if (s[offset] == 's' && length < kValuedSettingBytes && offset + 1 < s.size() &&
+      CarriesValue(s[offset + 1]))
+    length = kValuedSettingBytes;
   if (offset + static_cast<std::size_t>(length) > s.size()) return std::nullopt;
   return static_cast<std::size_t>(length);
 }

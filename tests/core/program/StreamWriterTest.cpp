@@ -278,6 +278,19 @@ TEST(WriterSettingsCommands, ArmsHoldAndHeavyTurnArePaddedOnKMachines) {
             Cat({{'p', 1},
                  {'s', 2, 1, 0, 0, 0},
                  BuildCompositeMove('a', 2, CompositeDistances{0, 0, 0, 0, 4000}).parts.at(0)}));
+  // ... and a stream of them splits into whole commands, though the length
+  // table gives "s" two bytes there.
+  const Bytes both = oz.Body([](ThpglWriter& w) {
+    w.wstrzymaj();
+    w.obroc(0.5, 0);
+  });
+  const DecodeResult d = DecodeStream(both, DecodeMachineFor("oZ1", {6, 10, 0}));
+  ASSERT_FALSE(d.errorOffset) << d.error;
+  std::vector<std::pair<uint8_t, int64_t>> settings;
+  for (const DecodedCommand& c : d.commands)
+    if (c.kind == CommandKind::Setting) settings.emplace_back(c.set, c.value);
+  EXPECT_EQ(settings, (std::vector<std::pair<uint8_t, int64_t>>{{3, 0}, {2, 1}}));
+  EXPECT_EQ(d.commands.back().kind, CommandKind::CompositeMove);
   // Without the options nothing is written.
   EXPECT_TRUE(Program(PlainK(), RoundSettings()).Body([](ThpglWriter& w) { w.wstrzymaj(); }).empty());
 }
