@@ -255,7 +255,11 @@ TEST_F(CutPlanIdentityTest, IndexedPlanEqualsTheFullScan) {
                     << ref << "\nindexed:\n"
                     << fast;
     }
-    large += ref.find("\n21: ") != std::string::npos;
+    size_t drawn = 0;  // figures of the drawing: 21 or more make a large project
+    for (size_t at = ref.find(" orginal 1 "); at != std::string::npos && at < ref.find("again\n");
+         at = ref.find(" orginal 1 ", at + 1))
+      ++drawn;
+    large += drawn >= 21;
     joined += ref.find(" orginal 0 pen 3 typ 0") != std::string::npos;
     again += ref.find("again\n") != std::string::npos;
   }
