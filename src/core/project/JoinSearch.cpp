@@ -109,7 +109,7 @@ bool JoinSearch::PairAllowed(int s, int t) const {
     if (S.poziom > T.poziom) return false;
     if (S.poziom > 1 && S.poziom == T.poziom && S.lezy_w != T.lezy_w) return false;
   }
-  if (Large()) return InNeighbours(S, figs_[size_t(t)]) || S.typ == 0 || T.typ == 0;
+  if (Large()) return S.typ == 0 || T.typ == 0 || InNeighbours(S, figs_[size_t(t)]);
   return true;
 }
 
