@@ -5,22 +5,18 @@
 // progress and a summary; --trace writes the wire's path.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "app/Clock.h"
 #include "app/CommandLine.h"
 #include "app/Folders.h"
 #include "commands/Commands.h"
-#include "config/ConfigControllerFacts.h"
-#include "config/KonfigMessages.h"
+#include "commands/ProjectInput.h"
 #include "config/konfig.h"
 #include "controller/Controller.h"
 #include "controller/TransmitArm.h"
-#include "formats/HPGL.h"
 #include "geometry/Units.h"
 #include "project/CutProgram.h"
 #include "project/okno_plt.h"
@@ -30,7 +26,6 @@
 namespace tresmont::cli {
 namespace {
 
-constexpr std::uintmax_t kLargestConfig = 1u << 20;
 // Room left between the drawing and the machine's zero.
 constexpr double kMarginMm = 10.0;
 // A program that has not ended after this much machine time is given up.
@@ -73,19 +68,6 @@ class PrintedMessages final : public ControllerMessages {
   }
   int errors = 0;
 };
-
-bool LoadConfig(const std::string& path, TDlgkonfig& konfig) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec || size > kLargestConfig) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream text;
-  text << in.rdbuf();
-  konfig.ApplyKonfigText(text.str());
-  konfig.RefreshDerived();
-  return true;
-}
 
 std::string Fixed(double v, int decimals) {
   char buf[64];
@@ -134,16 +116,13 @@ int RunCut(const CutOptions& o) {
   const std::filesystem::path program = dataDir / "out.cn";
 
   // Configuration.
-  NoControllerFacts facts;
-  RecordedKonfigMessages konfigMessages;
-  const auto configDir = o.config.empty() ? dataDir : std::filesystem::path(o.config).parent_path();
-  TDlgkonfig konfig(configDir, facts, konfigMessages);
-  konfig.SetStraightWirePowerLimits(WorkPowerLimits{});
-  if (!o.config.empty() && !LoadConfig(o.config, konfig)) {
+  HeadlessKonfig headless(KonfigFolder(o.config, dataDir));
+  if (!o.config.empty() && !headless.Apply(o.config)) {
     std::cerr << "error: cannot read configuration " << o.config << "\n";
     return 2;
   }
-  konfig.Deactivate();
+  headless.Done();
+  TDlgkonfig& konfig = headless.konfig();
 
   // The machine.
   VirtualClock virtualClock;
@@ -161,18 +140,7 @@ int RunCut(const CutOptions& o) {
   // The project and its plan.
   RecordedProjectHost host;
   TMDIChild prj(konfig, host);
-  prj.ImportFileType = o.type != 0 ? o.type : FileTypeFromExtension(o.file);
-  if (prj.ImportFileType == 0) prj.ImportFileType = kFileHpgl;
-  switch (prj.Load(o.file, 255)) {
-    case LoadOutcome::ReaderError:
-      std::cerr << "error: cannot read " << o.file << "\n";
-      return 2;
-    case LoadOutcome::Empty:
-      std::cerr << "error: no figures in " << o.file << "\n";
-      return 1;
-    case LoadOutcome::Loaded:
-      break;
-  }
+  if (const auto failed = LoadCutFile(prj, o.file, o.type)) return *failed;
 
   // The wire goes where the whole drawing fits beside the machine's zero.
   const double scale = prj.settings().skala / 100.0;
@@ -197,23 +165,8 @@ int RunCut(const CutOptions& o) {
       true, true);
   CutProgramRequest request;
   request.cutFrame = !o.skipFrame;
-  const CutProgramResult written = WriteCutProgram(prj, program, target, request);
-  switch (written.status) {
-    case CutProgramStatus::Written:
-      break;
-    case CutProgramStatus::NoPlan:
-      std::cerr << "error: the project has no start figure\n";
-      return 1;
-    case CutProgramStatus::Unjoined:
-      std::cerr << "error: " << prj.niepolaczone << " figures could not be joined into the cut plan\n";
-      return 1;
-    case CutProgramStatus::NotACutPlan:
-      std::cerr << "error: work mode " << prj.settings().WorkMode << " is not a plain cut\n";
-      return 1;
-    case CutProgramStatus::FileError:
-      std::cerr << "error: cannot write " << program.string() << ": " << written.error.message() << "\n";
-      return 3;
-  }
+  if (const auto failed = ReportUnwritten(WriteCutProgram(prj, program, target, request), prj, program))
+    return *failed;
   const TPoint& entry = prj.Fig(prj.fig_start).p.at(static_cast<std::size_t>(prj.Fig(prj.fig_start).entry));
   std::cout << "program: " << program.string() << " (" << model->product << ")\n"
             << "start: " << Fixed(startX, 2) << " " << Fixed(startY, 2) << " mm at the drawing's point "

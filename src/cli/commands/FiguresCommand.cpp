@@ -1,11 +1,10 @@
 // tresmont-cli figures FILE: reads a cut file and lists its figures as the
 // project window holds them, or with --raw as the reader hands them over.
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 #include "commands/Commands.h"
+#include "commands/ProjectInput.h"
 #include "config/konfig.h"
 #include "formats/FigureListing.h"
 #include "project/ProjectListing.h"
@@ -23,18 +22,10 @@ struct FiguresOptions {
 
 // The reader settings of a configuration file, read without writing anything.
 bool SettingsFromKonfigFile(const std::string& path, ReaderSettings& settings) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream text;
-  text << in.rdbuf();
-  NoControllerFacts facts;
-  RecordedKonfigMessages messages;
-  TDlgkonfig konfig(std::filesystem::path(path).parent_path(), facts, messages);
-  konfig.SetStraightWirePowerLimits(WorkPowerLimits{});
-  konfig.ApplyKonfigText(text.str());
-  konfig.RefreshDerived();
-  konfig.Deactivate();
-  settings = ReaderSettingsFromKonfig(konfig);
+  HeadlessKonfig headless(KonfigFolder(path, {}));
+  if (!headless.Apply(path)) return false;
+  headless.Done();
+  settings = ReaderSettingsFromKonfig(headless.konfig());
   return true;
 }
 

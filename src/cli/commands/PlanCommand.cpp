@@ -2,17 +2,12 @@
 // plan (start figure, every figure's parent, from and entry vertices, the
 // joins added and the total cut length).
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "commands/Commands.h"
-#include "config/ConfigControllerFacts.h"
-#include "config/KonfigMessages.h"
-#include "config/konfig.h"
-#include "formats/HPGL.h"
+#include "commands/ProjectInput.h"
 #include "project/CutPlanListing.h"
 #include "project/okno_plt.h"
 
@@ -27,42 +22,20 @@ struct PlanOptions {
 };
 
 int RunPlan(const PlanOptions& o) {
-  NoControllerFacts facts;
-  RecordedKonfigMessages messages;
-  const auto dir = o.config.empty() ? std::filesystem::temp_directory_path()
-                                    : std::filesystem::path(o.config).parent_path();
-  TDlgkonfig konfig(dir, facts, messages);
-  konfig.SetStraightWirePowerLimits(WorkPowerLimits{});
-  if (!o.config.empty()) {
-    std::ifstream in(o.config, std::ios::binary);
-    if (!in) {
-      std::cerr << "error: cannot open " << o.config << "\n";
-      return 2;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    konfig.ApplyKonfigText(text.str());
-    konfig.RefreshDerived();
+  HeadlessKonfig headless(KonfigFolder(o.config, std::filesystem::temp_directory_path()));
+  if (!o.config.empty() && !headless.Apply(o.config)) {
+    std::cerr << "error: cannot open " << o.config << "\n";
+    return 2;
   }
+  TDlgkonfig& konfig = headless.konfig();
   if (o.frame) konfig.AddFrame.SetChecked(true);
-  konfig.Deactivate();
+  headless.Done();
 
   RecordedProjectHost host;
   TMDIChild prj(konfig, host);
-  prj.ImportFileType = o.type != 0 ? o.type : FileTypeFromExtension(o.file);
-  if (prj.ImportFileType == 0) prj.ImportFileType = kFileHpgl;
   ProjectSettings s = ProjectSettingsFrom(konfig);
   s.WorkMode = 0;  // the cut plan, whatever the configuration's mode
-  switch (prj.Load(o.file, 255, s)) {
-    case LoadOutcome::ReaderError:
-      std::cerr << "error: cannot read " << o.file << "\n";
-      return 2;
-    case LoadOutcome::Empty:
-      std::cerr << "error: no figures in " << o.file << "\n";
-      return 1;
-    case LoadOutcome::Loaded:
-      break;
-  }
+  if (const auto failed = LoadCutFile(prj, o.file, o.type, &s)) return *failed;
   std::cout << CutPlanListing(prj);
   return prj.niepolaczone > 0 ? 1 : 0;
 }

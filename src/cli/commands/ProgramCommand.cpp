@@ -9,14 +9,11 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "commands/Commands.h"
-#include "config/ConfigControllerFacts.h"
-#include "config/KonfigMessages.h"
+#include "commands/ProjectInput.h"
 #include "config/konfig.h"
-#include "formats/HPGL.h"
 #include "geometry/Units.h"
 #include "program/StreamDecoder.h"
 #include "project/CutProgram.h"
@@ -28,7 +25,6 @@ namespace {
 
 constexpr int kAccelerationMin = 1;
 constexpr int kAccelerationMax = 14;
-constexpr std::uintmax_t kLargestConfig = 1u << 20;
 
 struct ProgramOptions {
   std::string file;
@@ -53,51 +49,23 @@ WriterMachine MachineFor(const CutterModel& m, const TDlgkonfig& konfig) {
   return w;
 }
 
-bool LoadConfig(const std::string& path, TDlgkonfig& konfig) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec || size > kLargestConfig) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream text;
-  text << in.rdbuf();
-  konfig.ApplyKonfigText(text.str());
-  konfig.RefreshDerived();
-  return true;
-}
-
 int RunProgram(const ProgramOptions& o) {
   const auto model = FindCutterModel(o.model);
   if (!model) {
     std::cerr << "error: unknown machine model " << o.model << " (KSP, KSX or oZ)\n";
     return 2;
   }
-  NoControllerFacts facts;
-  RecordedKonfigMessages messages;
-  const auto dir = o.config.empty() ? std::filesystem::temp_directory_path()
-                                    : std::filesystem::path(o.config).parent_path();
-  TDlgkonfig konfig(dir, facts, messages);
-  konfig.SetStraightWirePowerLimits(WorkPowerLimits{});
-  if (!o.config.empty() && !LoadConfig(o.config, konfig)) {
+  HeadlessKonfig headless(KonfigFolder(o.config, std::filesystem::temp_directory_path()));
+  if (!o.config.empty() && !headless.Apply(o.config)) {
     std::cerr << "error: cannot read configuration " << o.config << "\n";
     return 2;
   }
-  konfig.Deactivate();
+  headless.Done();
+  TDlgkonfig& konfig = headless.konfig();
 
   RecordedProjectHost host;
   TMDIChild prj(konfig, host);
-  prj.ImportFileType = o.type != 0 ? o.type : FileTypeFromExtension(o.file);
-  if (prj.ImportFileType == 0) prj.ImportFileType = kFileHpgl;
-  switch (prj.Load(o.file, 255)) {
-    case LoadOutcome::ReaderError:
-      std::cerr << "error: cannot read " << o.file << "\n";
-      return 2;
-    case LoadOutcome::Empty:
-      std::cerr << "error: no figures in " << o.file << "\n";
-      return 1;
-    case LoadOutcome::Loaded:
-      break;
-  }
+  if (const auto failed = LoadCutFile(prj, o.file, o.type)) return *failed;
 
   const WriterMachine machine = MachineFor(*model, konfig);
   const CutProgramTarget target = CutProgramTargetFrom(konfig, machine, {}, true, true);
@@ -107,25 +75,8 @@ int RunProgram(const ProgramOptions& o) {
   // the run when it is given per run, else half a turn (one window).
   if (prj.settings().WorkMode == 2 && prj.settings().StolikSwitch == 1)
     request.kat = konfig.rgKatObrotu.ItemIndex() == 1 ? prj.katObrotuSeryjnego / 360 : 0.5;
-  const CutProgramResult r = WriteCutProgram(prj, o.out, target, request);
-  switch (r.status) {
-    case CutProgramStatus::Written:
-      break;
-    case CutProgramStatus::NoPlan:
-      std::cerr << "error: the project has no start figure\n";
-      return 1;
-    case CutProgramStatus::Unjoined:
-      std::cerr << "error: " << prj.niepolaczone
-                << " figures could not be joined into the cut plan; no program written\n";
-      return 1;
-    case CutProgramStatus::NotACutPlan:
-      std::cerr << "error: work mode " << prj.settings().WorkMode
-                << " writes rotary or turning programs, which this command does not write\n";
-      return 1;
-    case CutProgramStatus::FileError:
-      std::cerr << "error: cannot write " << o.out << ": " << r.error.message() << "\n";
-      return 3;
-  }
+  if (const auto failed = ReportUnwritten(WriteCutProgram(prj, o.out, target, request), prj, o.out))
+    return *failed;
 
   std::ifstream in(o.out, std::ios::binary);
   const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

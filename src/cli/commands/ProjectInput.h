@@ -1,0 +1,51 @@
+#pragma once
+// What the commands that load a cut file share: a configuration read from a
+// file without a controller or a window, the project loaded from the cut
+// file, and the reasons a program could not be written.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "config/ConfigControllerFacts.h"
+#include "config/KonfigMessages.h"
+#include "config/konfig.h"
+#include "project/CutProgram.h"
+#include "project/okno_plt.h"
+
+namespace tresmont::cli {
+
+// A configuration as the headless commands use it: the defaults, or a
+// configuration file applied on top of them. Nothing is written back.
+class HeadlessKonfig {
+ public:
+  explicit HeadlessKonfig(const std::filesystem::path& dataDir);
+  HeadlessKonfig(const HeadlessKonfig&) = delete;
+  HeadlessKonfig& operator=(const HeadlessKonfig&) = delete;
+
+  // Applies a configuration file (at most 1 MiB); false when it cannot be read.
+  bool Apply(const std::string& path);
+  // Ends the editing, as closing the dialog does.
+  void Done() { konfig_.Deactivate(); }
+  TDlgkonfig& konfig() { return konfig_; }
+
+ private:
+  NoControllerFacts facts_;
+  RecordedKonfigMessages messages_;
+  TDlgkonfig konfig_;
+};
+
+// The folder a configuration file's settings belong to, or fallback.
+std::filesystem::path KonfigFolder(const std::string& configFile, const std::filesystem::path& fallback);
+
+// Loads the cut file into prj (type 0: by its extension, HPGL when unknown),
+// with the given project settings or the configuration's. Prints the reason
+// and returns the exit code when nothing was loaded (2 unreadable, 1 empty).
+std::optional<int> LoadCutFile(TMDIChild& prj, const std::string& file, int type,
+                               const ProjectSettings* settings = nullptr);
+
+// Prints why no program was written and returns the exit code (1 for the
+// project, 3 for the file); nullopt when it was written.
+std::optional<int> ReportUnwritten(const CutProgramResult& r, const TMDIChild& prj,
+                                   const std::filesystem::path& out);
+
+}  // namespace tresmont::cli
