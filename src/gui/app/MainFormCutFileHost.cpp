@@ -69,14 +69,13 @@ QMdiSubWindow* MainFormCutFileHost::AddProjectWindow(QWidget* content, const QSt
   sub->setWindowTitle(caption);
   sub->setWindowIcon(GlyphIcon(Glyph::Open));
   sub->setProperty("numer_serii", seriesNumber);
-  QObject::connect(sub, &QObject::destroyed, &form_, [form = QPointer<TMainForm>(&form_)] {
-    if (form)
-      QMetaObject::invokeMethod(
-          form,
-          [form] {
-            if (form) form->UpdateMenuItems();
-          },
-          Qt::QueuedConnection);
+  // The sub-window may go while the form itself is being destroyed, when it
+  // is no longer a TMainForm: the update is posted to the form as a QObject,
+  // and a form gone before it runs takes the posted call with it.
+  QObject* receiver = &form_;
+  QObject::connect(sub, &QObject::destroyed, receiver, [receiver, form = &form_] {
+    QMetaObject::invokeMethod(
+        receiver, [form] { form->UpdateMenuItems(); }, Qt::QueuedConnection);
   });
   sub->show();
   last_ = sub;
