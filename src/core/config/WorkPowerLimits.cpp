@@ -1,12 +1,13 @@
 #include "config/WorkPowerLimits.h"
 
+#include "app/Switches.h"
+
 namespace tresmont {
 
 WorkPowerLimits WorkPowerLimitsFromCommandLine(const CommandLine& cmd) {
-  WorkPowerLimits l;
-  if (cmd.CmdLineSwitch("TresmontExtendedPower") || cmd.CmdLineSwitch("TSEP")) l.max = 6500;
-  if (cmd.CmdLineSwitch("RPML")) l.min = 1500;
-  return l;
+  // The switches are read in one place; this is their view for the dialog.
+  const ProgramSwitches s = ParseSwitches(cmd);
+  return WorkPowerLimits{s.workPowerMinimum, s.workPowerMaximum};
 }
 
 }  // namespace tresmont
