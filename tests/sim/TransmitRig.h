@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -84,8 +85,10 @@ class IntervalPump final : public EventPump {
   bool TakeStopRequest() override { return stops > 0 ? (--stops, true) : false; }
   void DiscardOnePending() override {
     if (arm) seen.push_back(arm->Interval());
+    if (handled) handled();
   }
   const TTransArm* arm = nullptr;
+  std::function<void()> handled;  // a window event handled during the wait
   int stops = 0;
   std::vector<Clock::Ms> seen;
 };

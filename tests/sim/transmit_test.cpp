@@ -119,6 +119,22 @@ TEST(Transmission, WireDriveThatNeverReachesSpeedOrAStopLeavesTheJobUnstarted) {
   }
 }
 
+TEST(Transmission, StopDuringTheStartBlockWaitsSendsNoGo) {
+  // Something handled while the start block waits (the main window closing)
+  // stops the transmission: the program in memory is incomplete, so it must
+  // not be started, and the wire is not left hot.
+  TransmitRig rig("KSX");
+  rig.pump.handled = [&rig] { rig.arm.stop(); };
+  rig.Start(Pauses(40));
+  rig.arm.tick();
+  EXPECT_FALSE(rig.arm.Enabled());
+  EXPECT_EQ(rig.arm.End(), TransmitEnd::Stopped);
+  EXPECT_EQ(rig.tap.Count('G'), 0);
+  EXPECT_FALSE(rig.cutter.Heating());
+  EXPECT_FALSE(rig.ctl.JobRunning);
+  EXPECT_EQ(rig.cutter.ProgramsStarted(), 0);
+}
+
 TEST(Transmission, UnpluggingDuringStreamingStopsAtTheNextTick) {
   TransmitRig rig;
   rig.Start(Pauses(1000));

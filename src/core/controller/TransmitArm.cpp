@@ -183,6 +183,12 @@ bool TTransArm::StartBlock() {
   }
   if (!Settings.cbPominOpoznienieStartu)
     clock_.Sleep(Clock::Ms(std::max<int32_t>(ctl_.Params.HeatUpTime, 0)));
+  // A stop handled during the waits (the main window closing, say) leaves an
+  // incomplete program in the memory: it is not started, the wire not left hot.
+  if (!enabled_) {
+    if (ctl_.ReadStatus()) ctl_.HeatOff();
+    return false;
+  }
   if (!ctl_.SendCommand(BuildLetter(cmd::kGo))) {
     Interrupt();
     return false;
