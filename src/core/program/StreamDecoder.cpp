@@ -137,7 +137,7 @@ DecodedCommand Decode(std::span<const uint8_t> c, std::size_t offset, const Firm
       if (c[at + 1] == kCompositeEnd) {
         d.n = v;
       } else {
-        d.slots.push_back({c[at + 1], v});
+        d.distances.push_back({c[at + 1], v});
       }
     }
   } else if (letter == 'A' && len >= 15) {
@@ -218,7 +218,7 @@ double MoveMm(const DecodedCommand& c, const MachineParams& p) {
   auto mm = [](double steps, double scale) { return steps / (scale != 0 ? scale : 1.0) / 100.0; };
   if (c.kind == CommandKind::Move) return std::hypot(mm(c.dX, p.ScaleX), mm(c.dY, p.ScaleY));
   double xf = 0, yf = 0, xb = 0, yb = 0;
-  for (const auto& s : c.slots) {
+  for (const auto& s : c.distances) {
     if (s.code == 0) xf += s.value;
     if (s.code == 1) yf += s.value;
     if (s.code == 4) xb += s.value;
@@ -286,7 +286,7 @@ std::string FormatDecode(const DecodeResult& result, const DecodeMachine& machin
       }
       case CommandKind::CompositeMove:
         line += "composite move N=" + std::to_string(c.n);
-        for (const auto& s : c.slots) line += " [" + std::to_string(s.code) + "]=" + std::to_string(s.value);
+        for (const auto& s : c.distances) line += " [" + std::to_string(s.code) + "]=" + std::to_string(s.value);
         break;
       case CommandKind::Pause:
         line += "pause " + std::to_string(c.value) + " ms";

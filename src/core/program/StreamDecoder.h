@@ -52,7 +52,7 @@ struct DecodedCommand {
   int64_t n = 0;
   int64_t dX = 0, dY = 0, dR = 0;
   uint32_t limit = 0;
-  std::vector<CompositeSlot> slots;
+  std::vector<CompositeSlot> distances;  // composite move: its slots in order
   // Pause: ms. Speed: set, period. SelectSpeed: set. Power: set, value.
   // Heat: on, set. Setting: code, value.
   int32_t set = 0;

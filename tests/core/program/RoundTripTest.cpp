@@ -110,16 +110,9 @@ void RoundTrip(const std::string& model, uint32_t seed) {
           limits.push_back(c.limit);
         } else {
           ASSERT_EQ(c.kind, CommandKind::CompositeMove);
-          for (const auto& slot : c.slots) {
+          for (const auto& slot : c.distances) {
             if (slot.code == 0) px += slot.value;
             if (slot.code == 1) py += slot.value;
-          }
-          // A move of four slots travels as two commands.
-          if (i < r.commands.size() && r.commands[i].kind == CommandKind::CompositeMove &&
-              r.commands[i].slots.front().code == 1) {
-            for (const auto& slot : r.commands[i].slots)
-              if (slot.code == 1) py += slot.value;
-            ++i;
           }
         }
         ASSERT_EQ(px, e.x);

@@ -111,7 +111,7 @@ class CutProgramTest : public ProjectFixture {
         dx = c.dX;
         dy = c.dY;
       } else if (c.kind == CommandKind::CompositeMove) {
-        for (const auto& slot : c.slots) {
+        for (const auto& slot : c.distances) {
           if (slot.code == 0) dx += slot.value;
           if (slot.code == 1) dy += slot.value;
         }

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-// Before Qt, whose "slots" keyword macro would clash with DecodedCommand::slots.
-#include "program/StreamDecoder.h"
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -28,6 +25,7 @@
 #include "gui/project/ProjectPainter.h"
 #include "gui/project/ProjectWindows.h"
 #include "gui/project/TMDIChildWindow.h"
+#include "program/StreamDecoder.h"
 #include "sim/CutterModel.h"
 
 namespace tresmont {
