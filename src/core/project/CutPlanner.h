@@ -12,6 +12,11 @@
 // Costs are 64-bit integers; a candidate replaces the best one only when it
 // is strictly cheaper, so ties keep the first candidate in the order target
 // figure, source figure, target vertex, source vertex.
+//
+// Run finds candidates, containers, touching figures and neighbours through
+// indexes (JoinSearch, TouchIndex, VertexGrid; docs/cut-plan.md); with
+// CutPlanOptions::reference every step scans all pairs instead. Both give
+// the same plan.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
