@@ -2,10 +2,28 @@
 // The GUI test executables create their QApplication in main (gui_test_main.cpp).
 #include <QApplication>
 
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../core/app/TempFolder.h"
+#include "app/Startup.h"
+
 namespace tresmont::testing {
 
 inline QApplication& EnsureApplication() {
   return *qobject_cast<QApplication*>(QCoreApplication::instance());
+}
+
+// The program started with params on a fresh folder: its data, local,
+// common and documents folders all lie below dir.
+inline ProgramContext StartedContext(const TempFolder& dir, std::vector<std::string> params) {
+  params.push_back("dataDir='" + (dir.path() / "data").string() + "'");
+  ProgramContext ctx(CommandLine(params), TRESMONT_PROGRAM_DIR,
+                     ShellFolders{dir.path() / "local", dir.path() / "common", dir.path() / "docs"}, 1);
+  EXPECT_FALSE(ctx.Start());
+  return ctx;
 }
 
 }  // namespace tresmont::testing

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../core/app/TempFolder.h"
 #include "controller/Controller.h"
 #include "controller/TransmitArm.h"
 #include "sim/VirtualCutter.h"
@@ -91,23 +92,6 @@ class IntervalPump final : public EventPump {
   std::function<void()> handled;  // a window event handled during the wait
   int stops = 0;
   std::vector<Clock::Ms> seen;
-};
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() / ("tresmont-transmit-" + std::to_string(rd()));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::filesystem::path file(const std::string& name = "out.cn") const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
 };
 
 inline void WriteFile(const std::filesystem::path& p, const Bytes& bytes) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <string>
 #include <string_view>
 
 namespace tresmont::testing {
@@ -19,6 +20,8 @@ class TempFolder {
     std::filesystem::remove_all(path_, ec);
   }
   const std::filesystem::path& path() const { return path_; }
+  // A file name in the folder ("out.cn" for the program tests).
+  std::filesystem::path file(const std::string& name = "out.cn") const { return path_ / name; }
   std::filesystem::path write(const std::filesystem::path& relative, std::string_view bytes) const {
     auto p = path_ / relative;
     std::filesystem::create_directories(p.parent_path());

@@ -9,27 +9,14 @@
 #include <random>
 #include <string>
 
+#include "../app/TempFolder.h"
 #include "program/StreamDecoder.h"
 #include "program/StreamWriter.h"
 
 namespace tresmont::testing {
 
-class ProgramFolder {
- public:
-  ProgramFolder() {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() / ("tresmont-program-" + std::to_string(rd()));
-    std::filesystem::create_directories(path_);
-  }
-  ~ProgramFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::filesystem::path file(const std::string& name = "out.cn") const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
+// Program tests write into a fresh folder.
+using ProgramFolder = TempFolder;
 
 inline Bytes ReadBytes(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);

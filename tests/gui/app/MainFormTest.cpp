@@ -22,14 +22,6 @@
 namespace tresmont {
 namespace {
 
-ProgramContext Started(const testing::TempFolder& dir, std::vector<std::string> params) {
-  params.push_back("dataDir='" + (dir.path() / "data").string() + "'");
-  ProgramContext ctx(CommandLine(params), TRESMONT_PROGRAM_DIR,
-                     ShellFolders{dir.path() / "local", dir.path() / "common", dir.path() / "docs"}, 1);
-  EXPECT_FALSE(ctx.Start());
-  return ctx;
-}
-
 QString Text(const ProgramContext& ctx, const char* key) {
   return QString::fromStdString(ctx.texts().dajTxt("Main_window", key));
 }
@@ -52,7 +44,7 @@ class MainFormTest : public ::testing::Test {
 
 TEST_F(MainFormTest, MenuAndButtonCaptionsComeFromTheLanguageFile) {
   for (const char* language : {"US", "PL"}) {
-    auto ctx = Started(dir, {language, "TouchScreen"});
+    auto ctx = testing::StartedContext(dir, {language, "TouchScreen"});
     TMainForm form(ctx);
     struct Item {
       const char* name;
@@ -97,7 +89,7 @@ TEST_F(MainFormTest, MenuAndButtonCaptionsComeFromTheLanguageFile) {
       for (const QString& line : form.findChild<QToolButton*>(wrapped)->text().split('\n'))
         EXPECT_LE(line.size(), 27) << wrapped;
   }
-  auto pl = Started(dir, {"PL"});
+  auto pl = testing::StartedContext(dir, {"PL"});
   TMainForm form(pl);
   EXPECT_EQ(form.MenuAction("File1")->text(), "&Plik");
 }
@@ -111,7 +103,7 @@ TEST_F(MainFormTest, SaveAsItemsFollowTheirSwitches) {
                {{"PL", "/SaveAsHPGL"}, false, false},
                {{"PL", "SAH", "sad"}, true, true}};
   for (const auto& c : cases) {
-    auto ctx = Started(dir, c.args);
+    auto ctx = testing::StartedContext(dir, c.args);
     TMainForm form(ctx);
     EXPECT_EQ(form.MenuAction("FileSaveAsHPGL")->isVisible(), c.hpgl) << ::testing::PrintToString(c.args);
     EXPECT_EQ(form.MenuAction("FileSaveAsDXF")->isVisible(), c.dxf) << ::testing::PrintToString(c.args);
@@ -120,24 +112,25 @@ TEST_F(MainFormTest, SaveAsItemsFollowTheirSwitches) {
 }
 
 TEST_F(MainFormTest, WorkPowerLimitsFromBothSwitches) {
-  auto both = Started(dir, {"TSEP", "RPML"});
+  auto both = testing::StartedContext(dir, {"TSEP", "RPML"});
   EXPECT_EQ(both.switches().workPowerMinimum, 1500);
   EXPECT_EQ(both.switches().workPowerMaximum, 6500);
-  auto plain = Started(dir, {});
+  auto plain = testing::StartedContext(dir, {});
   EXPECT_EQ(plain.switches().workPowerMinimum, 3000);
   EXPECT_EQ(plain.switches().workPowerMaximum, 5000);
 }
 
 TEST_F(MainFormTest, SwitchDrivenButtons) {
-  auto plain = Started(dir, {"US"});
+  auto plain = testing::StartedContext(dir, {"US"});
   TMainForm a(plain);
   EXPECT_TRUE(a.findChild<QToolButton*>("SpeedPaneleDach")->isHidden());
   EXPECT_TRUE(a.findChild<QToolButton*>("sbSwitchApp")->isHidden());
   EXPECT_FALSE(a.MenuAction("miCiecieSkosowZobrotem")->isVisible());
   EXPECT_FALSE(a.MenuAction("miOtworzFolderPlikowZadan")->isVisible());
 
-  auto roofs = Started(dir, {"US", "PaneleDachoweLejkowe", "JobLogging", "OnlyMachine='KSX-7'",
-                             "OnlyMachineCaption='Left'", "appToSwitchTitle='Right'"});
+  auto roofs =
+      testing::StartedContext(dir, {"US", "PaneleDachoweLejkowe", "JobLogging", "OnlyMachine='KSX-7'",
+                                    "OnlyMachineCaption='Left'", "appToSwitchTitle='Right'"});
   TMainForm b(roofs);
   EXPECT_FALSE(b.findChild<QToolButton*>("SpeedPaneleDach")->isHidden());
   EXPECT_FALSE(b.findChild<QToolButton*>("sbPaneleDachowe")->isHidden());
@@ -151,7 +144,7 @@ TEST_F(MainFormTest, SwitchDrivenButtons) {
 }
 
 TEST_F(MainFormTest, EnablingFollowsProjectWindowsAndWorkMode) {
-  auto ctx = Started(dir, {"US", "TouchScreen"});
+  auto ctx = testing::StartedContext(dir, {"US", "TouchScreen"});
   TMainForm form(ctx);
   form.AttachKonfig(&konfig);
   const auto file = dir.write("jobs/part.plt", "IN;");
@@ -187,7 +180,7 @@ TEST_F(MainFormTest, EnablingFollowsProjectWindowsAndWorkMode) {
 }
 
 TEST_F(MainFormTest, SerialModeOpensTheFolderAndTheLowestNumberIsActive) {
-  auto ctx = Started(dir, {"US"});
+  auto ctx = testing::StartedContext(dir, {"US"});
   TMainForm form(ctx);
   konfig.Mode.SetItemIndex(2);
   form.AttachKonfig(&konfig);
@@ -209,7 +202,7 @@ TEST_F(MainFormTest, SerialModeOpensTheFolderAndTheLowestNumberIsActive) {
 }
 
 TEST_F(MainFormTest, FoldersTooLongForTheRecordAreKeptForThisRunOnly) {
-  auto ctx = Started(dir, {"US"});
+  auto ctx = testing::StartedContext(dir, {"US"});
   TMainForm form(ctx);
   konfig.LastPaths().SetOpenFolder("/jobs");
   form.AttachKonfig(&konfig);
@@ -223,7 +216,7 @@ TEST_F(MainFormTest, FoldersTooLongForTheRecordAreKeptForThisRunOnly) {
 }
 
 TEST_F(MainFormTest, NewWorkModeFromTheConfigurationClosesTheProjectWindows) {
-  auto ctx = Started(dir, {"US"});
+  auto ctx = testing::StartedContext(dir, {"US"});
   TMainForm form(ctx);
   form.AttachKonfig(&konfig);
   form.SetCommandHandler("Konfiguracja", [this] { konfig.Mode.SetItemIndex(3); });
@@ -237,7 +230,7 @@ TEST_F(MainFormTest, NewWorkModeFromTheConfigurationClosesTheProjectWindows) {
 }
 
 TEST_F(MainFormTest, StatusPanelsKeepTextColourAndShareTheWidth) {
-  auto ctx = Started(dir, {"US"});
+  auto ctx = testing::StartedContext(dir, {"US"});
   TMainForm form(ctx);
   form.show();
   auto* bar = form.statusPanels();
@@ -255,8 +248,8 @@ TEST_F(MainFormTest, StatusPanelsKeepTextColourAndShareTheWidth) {
 TEST_F(MainFormTest, SecondInstanceIsRefusedUnlessTiedToAMachine) {
   testing::TempFolder runtime;
   const QString folder = QString::fromStdString(runtime.path().string());
-  auto plainA = Started(dir, {"US"});
-  auto plainB = Started(dir, {"US"});
+  auto plainA = testing::StartedContext(dir, {"US"});
+  auto plainB = testing::StartedContext(dir, {"US"});
   std::vector<SecondInstanceMessage> shown;
   auto show = [&shown](const SecondInstanceMessage& m) { shown.push_back(m); };
 
@@ -269,8 +262,8 @@ TEST_F(MainFormTest, SecondInstanceIsRefusedUnlessTiedToAMachine) {
                                Text(plainB, "msgMutex3"));
 
   // Instances tied to machines run beside each other and beside the plain one.
-  auto left = Started(dir, {"US", "OnlyMachine='KSX-1'"});
-  auto right = Started(dir, {"US", "OnlyMachine='KSX-2'"});
+  auto left = testing::StartedContext(dir, {"US", "OnlyMachine='KSX-1'"});
+  auto right = testing::StartedContext(dir, {"US", "OnlyMachine='KSX-2'"});
   SingleInstance third(folder), fourth(folder);
   EXPECT_TRUE(EnforceSingleInstance(left, third, show));
   EXPECT_TRUE(EnforceSingleInstance(right, fourth, show));
@@ -289,7 +282,7 @@ TEST_F(MainFormTest, LockIsFreeAgainWhenItsHolderEnds) {
 }
 
 TEST_F(MainFormTest, SpaceStopsExceptWhileAWindowKeepsTheKeys) {
-  auto ctx = Started(dir, {"US"});
+  auto ctx = testing::StartedContext(dir, {"US"});
   TMainForm form(ctx);
   int stops = 0;
   form.SetCommandHandler("Wstrzymaj1", [&stops] { ++stops; });
@@ -324,8 +317,8 @@ TEST_F(MainFormTest, SpaceStopsExceptWhileAWindowKeepsTheKeys) {
 
 TEST_F(MainFormTest, FunctionKeysActInTouchModeOnly) {
   for (bool touch : {false, true}) {
-    auto ctx =
-        Started(dir, touch ? std::vector<std::string>{"US", "TouchScreen"} : std::vector<std::string>{"US"});
+    auto ctx = testing::StartedContext(
+        dir, touch ? std::vector<std::string>{"US", "TouchScreen"} : std::vector<std::string>{"US"});
     TMainForm form(ctx);
     int starts = 0, continues = 0, debug = 0;
     form.SetCommandHandler("Start1", [&starts] { ++starts; });
@@ -347,7 +340,7 @@ TEST_F(MainFormTest, FunctionKeysActInTouchModeOnly) {
 }
 
 TEST_F(MainFormTest, ScannedBarcodeGoesToTheLookup) {
-  auto ctx = Started(dir, {"US"});
+  auto ctx = testing::StartedContext(dir, {"US"});
   TMainForm form(ctx);
   std::vector<std::string> codes;
   form.hooks().barcodeLookup = [&codes](const std::string& c) { codes.push_back(c); };
@@ -360,7 +353,7 @@ TEST_F(MainFormTest, ScannedBarcodeGoesToTheLookup) {
 }
 
 TEST_F(MainFormTest, ClosingIsRefusedWhileAJobStreams) {
-  auto ctx = Started(dir, {"US"});
+  auto ctx = testing::StartedContext(dir, {"US"});
   TMainForm form(ctx);
   bool streaming = true, paused = false, stopped = false;
   int closed = 0;
@@ -389,7 +382,7 @@ TEST_F(MainFormTest, ClosingIsRefusedWhileAJobStreams) {
 }
 
 TEST_F(MainFormTest, AdditionalFunctionsPanelTogglesAndHidesBeforeActing) {
-  auto ctx = Started(dir, {"US", "TouchScreen"});
+  auto ctx = testing::StartedContext(dir, {"US", "TouchScreen"});
   TMainForm form(ctx);
   int about = 0;
   form.SetCommandHandler("HelpAboutItem", [&about] { ++about; });

@@ -14,14 +14,6 @@
 namespace tresmont {
 namespace {
 
-ProgramContext StartedContext(const testing::TempFolder& dir, std::vector<std::string> params) {
-  params.push_back("dataDir='" + (dir.path() / "data").string() + "'");
-  ProgramContext ctx(CommandLine(params), TRESMONT_PROGRAM_DIR,
-                     ShellFolders{dir.path() / "local", dir.path() / "common", dir.path() / "docs"}, 1);
-  EXPECT_FALSE(ctx.Start());
-  return ctx;
-}
-
 TEST(MainWindow, OpensWithLocalisedCaption) {
   testing::EnsureApplication();
   testing::TempFolder dir;
@@ -31,7 +23,7 @@ TEST(MainWindow, OpensWithLocalisedCaption) {
   } cases[] = {{"US", QString("Tresmont   ver. ") + kProgramVersion},
                {"PL", QString("Tresmont   wer. ") + kProgramVersion}};
   for (const auto& c : cases) {
-    auto ctx = StartedContext(dir, {c.language});
+    auto ctx = testing::StartedContext(dir, {c.language});
     TMainForm form(ctx);
     form.show();
     EXPECT_EQ(form.windowTitle(), c.caption);
@@ -52,7 +44,7 @@ void AnswerNextMessage(std::function<void(TfKomunikat&)> answer) {
 TEST(MessageWindow, YesCancelQuestion) {
   testing::EnsureApplication();
   testing::TempFolder dir;
-  auto ctx = StartedContext(dir, {"PL"});
+  auto ctx = testing::StartedContext(dir, {"PL"});
   const auto& texts = ctx.texts();
 
   AnswerNextMessage([](TfKomunikat& k) {
@@ -86,7 +78,7 @@ TEST(MessageWindow, YesCancelQuestion) {
 TEST(MessageWindow, InformationHasOneCentredOkAndDefaultHeader) {
   testing::EnsureApplication();
   testing::TempFolder dir;
-  auto ctx = StartedContext(dir, {"US"});
+  auto ctx = testing::StartedContext(dir, {"US"});
   AnswerNextMessage([](TfKomunikat& k) {
     auto* ok = k.findChild<QWidget*>("btnOk");
     auto* panel = k.findChild<QWidget*>("pPrzyciski");

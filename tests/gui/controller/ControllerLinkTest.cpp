@@ -18,14 +18,6 @@
 namespace tresmont {
 namespace {
 
-ProgramContext Started(const testing::TempFolder& dir, std::vector<std::string> params) {
-  params.push_back("dataDir='" + (dir.path() / "data").string() + "'");
-  ProgramContext ctx(CommandLine(params), TRESMONT_PROGRAM_DIR,
-                     ShellFolders{dir.path() / "local", dir.path() / "common", dir.path() / "docs"}, 1);
-  EXPECT_FALSE(ctx.Start());
-  return ctx;
-}
-
 class ControllerLinkTest : public ::testing::Test {
  protected:
   void SetUp() override { testing::EnsureApplication(); }
@@ -33,7 +25,7 @@ class ControllerLinkTest : public ::testing::Test {
 };
 
 TEST_F(ControllerLinkTest, VirtualCutterIsTheControllerAndIsMarked) {
-  auto ctx = Started(dir, {"US", "VirtualCutter='KSX'"});
+  auto ctx = testing::StartedContext(dir, {"US", "VirtualCutter='KSX'"});
   TMainForm form(ctx);
   auto* link = new ControllerLink(ctx, form);
   ASSERT_NE(link->virtualCutter(), nullptr);
@@ -60,7 +52,7 @@ TEST_F(ControllerLinkTest, VirtualCutterIsTheControllerAndIsMarked) {
 }
 
 TEST_F(ControllerLinkTest, UnknownModelIsReportedAndTheDefaultModelRuns) {
-  auto ctx = Started(dir, {"US", "VirtualCutter='XYZ'"});
+  auto ctx = testing::StartedContext(dir, {"US", "VirtualCutter='XYZ'"});
   TMainForm form(ctx);
   QStringList shown;
   QTimer closer;
@@ -80,7 +72,7 @@ TEST_F(ControllerLinkTest, UnknownModelIsReportedAndTheDefaultModelRuns) {
 }
 
 TEST_F(ControllerLinkTest, WithoutTheSwitchThereIsNoMark) {
-  auto ctx = Started(dir, {"US"});
+  auto ctx = testing::StartedContext(dir, {"US"});
   TMainForm form(ctx);
   auto* link = new ControllerLink(ctx, form);
   EXPECT_EQ(link->virtualCutter(), nullptr);

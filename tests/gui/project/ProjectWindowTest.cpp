@@ -33,14 +33,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-ProgramContext Started(const testing::TempFolder& dir) {
-  ProgramContext ctx(CommandLine({"US", "dataDir='" + (dir.path() / "data").string() + "'"}),
-                     TRESMONT_PROGRAM_DIR,
-                     ShellFolders{dir.path() / "local", dir.path() / "common", dir.path() / "docs"}, 1);
-  EXPECT_FALSE(ctx.Start());
-  return ctx;
-}
-
 // Closes every message window that shows up while the test runs, keeping
 // its text.
 class MessageCatcher {
@@ -66,7 +58,7 @@ class ProjectWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::EnsureApplication();
-    ctx_ = std::make_unique<ProgramContext>(Started(dir_));
+    ctx_ = std::make_unique<ProgramContext>(testing::StartedContext(dir_, {"US"}));
     konfig_ = std::make_unique<TDlgkonfig>(dir_.path(), facts_, messages_);
     form_ = std::make_unique<TMainForm>(*ctx_);
     form_->AttachKonfig(konfig_.get());
