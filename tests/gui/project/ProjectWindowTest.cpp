@@ -543,7 +543,10 @@ TEST_F(ProjectWindowTest, AMessageOpenedWhileAFileLoadsTakesItsKeys) {
 TEST_F(ProjectWindowTest, ScreenshotOfASample) {
   const char* target = std::getenv("TRESMONT_SCREENSHOT");
   if (!target) GTEST_SKIP() << "TRESMONT_SCREENSHOT not set";
-  const fs::path sample = kData / "project" / "tresmont_sample.plt";
+  // TRESMONT_SCREENSHOT_SAMPLE names another drawing (a corpus sample).
+  const char* other = std::getenv("TRESMONT_SCREENSHOT_SAMPLE");
+  const fs::path sample = other ? fs::path(other) : kData / "project" / "tresmont_sample.plt";
+  if (!fs::exists(sample)) GTEST_SKIP() << sample << " is absent";
   form_->resize(1100, 760);
   QApplication::processEvents();
   Open(sample);
@@ -552,20 +555,23 @@ TEST_F(ProjectWindowTest, ScreenshotOfASample) {
   Windows()[0]->setGeometry(8, 8, area.width() - 16, area.height() - 16);
   Windows()[0]->setWindowTitle(QString::fromStdString(sample.filename().string()));
   QApplication::processEvents();
-  // A figure selected, to show the white pen and the status text.
-  TMDIChildWindow* w = Project(Windows()[0]);
-  const ProjectView v = w->view();
-  QPointF at;
-  for (int i = 0; i < w->project().FigCount() && at.isNull(); ++i) {
-    const auto& p = w->project().Fig(i).p;
-    if (!w->project().Fig(i).orginal || p.size() < 20) continue;
-    const QPoint q(v.ScreenX(p[0].X), v.ScreenY(p[0].Y));
-    if (FigureAt(w->project(), v, q.x(), q.y()) == i) at = q;
+  // In our drawing a figure is selected, to show the white pen and the
+  // status text; another sample is shown as it opens.
+  if (!other) {
+    TMDIChildWindow* w = Project(Windows()[0]);
+    const ProjectView v = w->view();
+    QPointF at;
+    for (int i = 0; i < w->project().FigCount() && at.isNull(); ++i) {
+      const auto& p = w->project().Fig(i).p;
+      if (!w->project().Fig(i).orginal || p.size() < 20) continue;
+      const QPoint q(v.ScreenX(p[0].X), v.ScreenY(p[0].Y));
+      if (FigureAt(w->project(), v, q.x(), q.y()) == i) at = q;
+    }
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QApplication::processEvents();
   }
-  QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-  QApplication::sendEvent(w, &press);
-  QApplication::processEvents();
   EXPECT_TRUE(form_->grab().save(QString::fromLocal8Bit(target)));
 }
 
