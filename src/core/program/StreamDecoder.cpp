@@ -14,7 +14,9 @@ namespace {
 constexpr uint8_t kCompositeStart = 0xFF;
 constexpr uint8_t kCompositeEnd = 0xFE;
 constexpr std::size_t kRecord = 6;
-constexpr std::size_t kMaxCompositeRecords = 16;  // start, eight slots, end, with room to spare
+// Start, eight slots, end: a longer run is no command the writer makes, and
+// no more than the link carries in one command.
+constexpr std::size_t kMaxCompositeRecords = 10;
 
 int64_t Unsigned(std::span<const uint8_t> b, std::size_t at, int width) {
   uint64_t v = 0;
@@ -286,7 +288,8 @@ std::string FormatDecode(const DecodeResult& result, const DecodeMachine& machin
       }
       case CommandKind::CompositeMove:
         line += "composite move N=" + std::to_string(c.n);
-        for (const auto& s : c.distances) line += " [" + std::to_string(s.code) + "]=" + std::to_string(s.value);
+        for (const auto& s : c.distances)
+          line += " [" + std::to_string(s.code) + "]=" + std::to_string(s.value);
         break;
       case CommandKind::Pause:
         line += "pause " + std::to_string(c.value) + " ms";

@@ -3,30 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <random>
+#include <string_view>
 
+#include "../app/TempFolder.h"
 #include "controller/Moves.h"
 #include "controller/ProgramReader.h"
 
 namespace tresmont {
 namespace {
 
+// A program file of the given bytes in a fresh folder.
 class ProgramFile {
  public:
-  explicit ProgramFile(const Bytes& bytes) {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() / ("tresmont-reader-" + std::to_string(rd()) + ".cn");
-    std::ofstream(path_, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
-  ~ProgramFile() {
-    std::error_code ec;
-    std::filesystem::remove(path_, ec);
-  }
+  explicit ProgramFile(const Bytes& bytes)
+      : path_(folder_.write("out.cn",
+                            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {}
   const std::filesystem::path& path() const { return path_; }
 
  private:
+  testing::TempFolder folder_;
   std::filesystem::path path_;
 };
 
@@ -67,6 +63,10 @@ TEST(ProgramReader, SplitsALongStreamOfMixedCommandsAcrossBufferRefills) {
 
 TEST(ProgramReader, BadByteAndCutOffCommandAreCorrupt) {
   const StreamLengthTable lengths;
+  // A composite move of nine slots: one record more than any move has.
+  Bytes nineSlots{'a', 0xFF, 0, 0, 0, 0};
+  for (int i = 0; i < 10; ++i)
+    nineSlots.insert(nineSlots.end(), {'a', static_cast<uint8_t>(i < 9 ? 0 : 0xFE), 1, 0, 0, 0});
   struct Case {
     Bytes bytes;
     int64_t offset;
@@ -74,7 +74,8 @@ TEST(ProgramReader, BadByteAndCutOffCommandAreCorrupt) {
   };
   for (const Case& c : {Case{{'p', 1, 0x00, 'p', 1}, 2, 0x00},  // no command starts with 0
                         Case{{'p', 1, 'r', 1}, 2, 'r'},         // "r" needs three bytes
-                        Case{{'a', 0xFF, 0, 0, 0, 0, 'a', 0, 1, 0, 0, 0}, 0, 'a'}}) {  // no end record
+                        Case{{'a', 0xFF, 0, 0, 0, 0, 'a', 0, 1, 0, 0, 0}, 0, 'a'},  // no end record
+                        Case{nineSlots, 0, 'a'}}) {
     const ProgramFile file(c.bytes);
     ProgramReader reader;
     ASSERT_TRUE(reader.Open(file.path()));
