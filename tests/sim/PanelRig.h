@@ -12,20 +12,26 @@
 
 namespace tresmont::testing {
 
-// Input pending while the panel waits: stops, and whatever onDiscard does
-// when the wait takes one message off the queue.
+// Input pending while the panel waits: stops, and whatever onDiscard or
+// onAsk do when the wait takes a message off the queue or looks for a stop.
 class PlayedEventPump final : public EventPump {
  public:
   void ProcessPending() override {}
   bool TakeKeyOrClick() override { return false; }
-  bool TakeStopRequest() override { return stops > 0 ? (--stops, true) : false; }
+  bool TakeStopRequest() override {
+    ++asked;
+    if (onAsk) onAsk(asked);
+    return stops > 0 ? (--stops, true) : false;
+  }
   void DiscardOnePending() override {
     ++discarded;
     if (onDiscard) onDiscard(discarded);
   }
   int stops = 0;
   int discarded = 0;
-  std::function<void(int)> onDiscard;
+  int asked = 0;
+  std::function<void(int)> onDiscard;  // with the number of messages taken so far
+  std::function<void(int)> onAsk;      // with the number of stop asks so far
 };
 
 class RecordingHost final : public TsterHost {

@@ -57,31 +57,45 @@ TEST_P(PanelJog, HomedJogsStopAtTheEndsOfTheTravel) {
   EXPECT_TRUE(rig.host.messages.empty()) << rig.host.messages.front();
 }
 
-TEST_P(PanelJog, StopDuringTheJogsWaitIsNotLostAndStartsNoJog) {
+TEST_P(PanelJog, StopDuringAJogIsNotLost) {
+  // Space during a jog is the job control's stop, which stops the motion;
+  // the key's release then finds nothing to restart.
   PanelRig rig(GetParam());
-  rig.ctl.SendMove(rig.ctl.BuildMove('A', 0, 2000000, 0, kNoMoveParameter));
-  rig.Advance(200);
-  // The operator presses Space while the panel waits for that motion, and
-  // the same key is pressed again meanwhile: neither starts a second jog.
-  rig.pump.onDiscard = [&](int n) {
-    if (n == 3) {
-      rig.pump.stops = 1;
-      rig.panel.KeyDown(vk::kLeft);
-    }
+  rig.panel.KeyDown(vk::kRight);
+  rig.Advance(300);
+  EXPECT_TRUE(rig.panel.wstrzymaj());
+  EXPECT_TRUE(rig.ctl.StopRequested);
+  const int64_t x = rig.StepsX();
+  EXPECT_GT(x, 0);
+  rig.panel.KeyUp(vk::kRight);
+  rig.Poll(2000);
+  EXPECT_EQ(rig.StepsX(), x);
+}
+
+TEST_P(PanelJog, StopDuringTheJogsPreparationStartsNoJog) {
+  // The heat-up before a heated jog is a wait: the operator's stop ends it
+  // and no jog follows, and the heating switched on for it goes off again.
+  PanelRig rig(GetParam());
+  rig.Home();
+  rig.ctl.Params.HeatUpTime = 2000;
+  rig.panel.SetHeatWhileJogging(true);
+  rig.pump.onAsk = [&](int n) {
+    if (n == 3) rig.pump.stops = 1;
   };
   rig.panel.KeyDown(vk::kRight);
   EXPECT_FALSE(rig.panel.KeyJogActive);
   EXPECT_TRUE(rig.ctl.StopRequested);
-  const auto at = rig.cutter.Steps();
-  rig.Advance(10000);
-  EXPECT_EQ(rig.cutter.Steps(), at) << "the machine stands";
+  EXPECT_FALSE(rig.cutter.Heating());
+  rig.Advance(5000);
   EXPECT_EQ(rig.StepsX(), 0);
 }
 
 TEST_P(PanelJog, ReleaseDuringTheJogsPreparationStopsTheJog) {
   PanelRig rig(GetParam());
-  rig.ctl.SendMove(rig.ctl.BuildMove('A', 0, 20000, 0, kNoMoveParameter));
-  rig.pump.onDiscard = [&](int n) {
+  rig.Home();
+  rig.ctl.Params.HeatUpTime = 500;
+  rig.panel.SetHeatWhileJogging(true);
+  rig.pump.onAsk = [&](int n) {
     if (n == 2) rig.panel.KeyUp(vk::kRight);
   };
   rig.panel.KeyDown(vk::kRight);
@@ -90,6 +104,27 @@ TEST_P(PanelJog, ReleaseDuringTheJogsPreparationStopsTheJog) {
   const int64_t x = rig.StepsX();
   rig.Advance(10000);
   EXPECT_EQ(rig.StepsX(), x);
+}
+
+TEST_P(PanelJog, InputDuringAWaitIsHeldBack) {
+  // While the stop of a program waits for its move to end, jog keys and
+  // arrows are held back: no second motion starts.
+  PanelRig rig(GetParam());
+  for (int i = 0; i < 4; ++i) rig.ctl.SendMove(rig.ctl.BuildMove('a', 20000, 0, 0, 0xFFFF));
+  rig.ctl.SendCommand(BuildEndOfProgram());
+  rig.ctl.SendCommand(BuildLetter(cmd::kGo));
+  rig.Advance(50);
+  rig.pump.onDiscard = [&](int n) {
+    if (n == 2) {
+      rig.panel.KeyDown(vk::kUp);
+      rig.panel.MouseDown(JogImage::Up);
+    }
+  };
+  EXPECT_TRUE(rig.panel.wstrzymaj());
+  EXPECT_GT(rig.pump.discarded, 2);
+  EXPECT_FALSE(rig.panel.KeyJogActive || rig.panel.MouseJogActive);
+  rig.Advance(5000);
+  EXPECT_EQ(rig.StepsY(), 0);
 }
 
 TEST_P(PanelJog, MachineStopButtonDuringAJogStopsItForGood) {
@@ -161,37 +196,46 @@ TEST_P(PanelJog, HeatingWhileJoggingNeedsHoming) {
   EXPECT_EQ(rig.host.status[2], "");
 }
 
+// A program of one long move: its stop waits for the move's end.
+void StartLongProgram(PanelRig& rig) {
+  rig.ctl.SendMove(rig.ctl.BuildMove('a', 0, 5000000, 0, 0xFFFF));
+  rig.ctl.SendCommand(BuildEndOfProgram());
+  rig.ctl.SendCommand(BuildLetter(cmd::kGo));
+  rig.ctl.JobRunning = true;
+  rig.Advance(100);
+}
+
 TEST_P(PanelJog, TimedOutWaitSwitchesTheHeatingOffWithOneMessage) {
   PanelRig rig(GetParam());
   rig.Home();
   rig.panel.HeatingButton();
   ASSERT_TRUE(rig.cutter.Heating());
   rig.ctl.Settings.motionWaitLimit = Clock::Ms(2000);
-  rig.ctl.SendMove(rig.ctl.BuildMove('A', 0, 5000000, 0, kNoMoveParameter));
+  StartLongProgram(rig);
   const Clock::Ms before = rig.clock.Now();
-  rig.panel.KeyDown(vk::kRight);
-  EXPECT_LE(rig.clock.Now() - before, Clock::Ms(2100));
+  EXPECT_FALSE(rig.panel.wstrzymaj());
+  EXPECT_LE(rig.clock.Now() - before, Clock::Ms(2300));  // the limit and the heating's switch-off
   EXPECT_FALSE(rig.cutter.Heating());
   EXPECT_EQ(rig.host.Count("Control/czasOczekiwaniaMinal"), 1);
   EXPECT_EQ(rig.host.messages.size(), 1u);
-  EXPECT_FALSE(rig.panel.KeyJogActive);
 }
 
 TEST_P(PanelJog, UnpluggedDuringAWaitEndsItAtOnceWithOneMessage) {
   PanelRig rig(GetParam());
-  rig.ctl.SendMove(rig.ctl.BuildMove('A', 0, 5000000, 0, kNoMoveParameter));
+  StartLongProgram(rig);
   rig.pump.onDiscard = [&](int n) {
     if (n == 5) rig.cutter.Unplug();
   };
   const Clock::Ms before = rig.clock.Now();
-  rig.panel.KeyDown(vk::kRight);
+  EXPECT_FALSE(rig.panel.wstrzymaj());
   EXPECT_LT(rig.clock.Now() - before, Clock::Ms(1000));
-  EXPECT_FALSE(rig.panel.KeyJogActive);
   EXPECT_EQ(rig.host.Count("Control/ploterBrakLacznosci"), 1);
-  // The panel keeps polling, slowly, and says it once.
+  EXPECT_TRUE(rig.ctl.JobRunning) << "the job keeps its state until the controller answers";
+  // The panel keeps polling, slowly, and does not say it again.
   EXPECT_EQ(rig.panel.Tick(), Clock::Ms(3000));
   rig.panel.Tick();
   EXPECT_EQ(rig.host.Count("Control/ploterBrakLacznosci"), 1);
+  EXPECT_EQ(rig.host.jobEnds, 0);
 }
 
 TEST(PanelJogRules, AJogBeyondTheWorkingAreaSendsNothing) {

@@ -7,10 +7,12 @@
 namespace tresmont::testing {
 namespace {
 
-// A stored program of one long X move and its end, started with "G" as the
+// A stored program of X moves and its end, started with "G" as the
 // transmission does.
 void StartProgram(PanelRig& rig, int64_t steps = 2000000) {
-  rig.ctl.SendMove(rig.ctl.BuildMove('a', steps, 0, 0, 0xFFFF));
+  // Short moves, so that a pause comes at the end of one soon.
+  for (int64_t left = steps; left > 0; left -= 20000)
+    rig.ctl.SendMove(rig.ctl.BuildMove('a', std::min<int64_t>(left, 20000), 0, 0, 0xFFFF));
   rig.ctl.SendCommand(BuildEndOfProgram());
   rig.ctl.SendCommand(BuildLetter(cmd::kGo));
   rig.ctl.JobRunning = true;
@@ -21,11 +23,11 @@ INSTANTIATE_TEST_SUITE_P(Models, PanelWatch, ::testing::Values("KSP", "KSX", "oZ
 
 TEST_P(PanelWatch, TheEndOfTheProgramEndsTheJobOnce) {
   PanelRig rig(GetParam());
-  StartProgram(rig, 20000);
+  StartProgram(rig, 400000);
   rig.Poll(500);
   EXPECT_TRUE(rig.ctl.JobRunning);
   EXPECT_EQ(rig.host.jobEnds, 0);
-  rig.Poll(120000);
+  rig.Poll(600000);
   EXPECT_FALSE(rig.ctl.JobRunning);
   EXPECT_EQ(rig.host.jobEnds, 1);
   EXPECT_EQ(rig.cutter.ActiveSpeedSet(), 2) << "\"F\" 2: the manual speed again";
@@ -162,7 +164,7 @@ TEST(PanelWatchRules, SpeedSliderSendsTheManualSpeed) {
   rig.panel.SetSpeedPosition(198);
   EXPECT_EQ(rig.panel.View().speedlabel, "1800");
   rig.ctl.ReadSpeeds();
-  EXPECT_EQ(rig.ctl.PeriodToSpeed(rig.ctl.PlotState.speed), 1800);
+  EXPECT_NEAR(rig.ctl.PeriodToSpeed(rig.ctl.PlotState.speed), 1800, 5);  // periods are whole numbers
   rig.panel.SetSpeedPosition(232);  // 5200 snaps to 5000
   EXPECT_EQ(rig.panel.View().vscrollPos, 230);
   EXPECT_EQ(rig.panel.View().speedlabel, "5000");
@@ -178,10 +180,10 @@ TEST(PanelWatchRules, SpeedSliderSendsTheManualSpeed) {
   // Ctrl held: a tenth of the speed, given back on release.
   rig.panel.KeyDown(vk::kControl);
   rig.ctl.ReadSpeeds();
-  EXPECT_EQ(rig.ctl.PeriodToSpeed(rig.ctl.PlotState.speed), 100);
+  EXPECT_NEAR(rig.ctl.PeriodToSpeed(rig.ctl.PlotState.speed), 100, 1);
   rig.panel.KeyUp(vk::kControl);
   rig.ctl.ReadSpeeds();
-  EXPECT_EQ(rig.ctl.PeriodToSpeed(rig.ctl.PlotState.speed), 1000);
+  EXPECT_NEAR(rig.ctl.PeriodToSpeed(rig.ctl.PlotState.speed), 1000, 3);
 }
 
 TEST(PanelWatchRules, ViewFollowsTheMachine) {

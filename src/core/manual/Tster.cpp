@@ -188,7 +188,8 @@ void Tster::PowerPlus() {
 }
 
 void Tster::SendManualSpeed(int32_t mmPerMin) {
-  ctl_.SetSpeed(ctl_.SpeedToPeriod(Round64(double(mmPerMin) * ctl_.Params.StepMultiplier)));
+  // SetSpeed divides the period by the multiplier itself.
+  ctl_.SetSpeed(ctl_.SpeedToPeriod(mmPerMin));
 }
 
 void Tster::SpeedSliderChanged(int position) {

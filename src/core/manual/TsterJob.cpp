@@ -65,6 +65,8 @@ bool Tster::wstrzymaj() {
   bool stopped = false;
   if (ctl_.PlotState.Bit(sb::kWork)) {
     stopped = PauseProgram(true);
+    // The link went on the way: the job keeps its state until it answers.
+    if (!stopped && !Connected()) return false;
   } else if (ctl_.PlotState.Bit(sb::kRun)) {
     ctl_.StopRequested = true;
     ctl_.StopMotion();
@@ -89,6 +91,7 @@ bool Tster::wstrzymaj_tylko_ruch() {
   }
   bool stopped = false;
   if (ctl_.PlotState.Bit(sb::kWork)) stopped = PauseProgram(false);
+  if (!stopped && !Connected()) return false;
   ctl_.JobRunning = false;
   return stopped;
 }
@@ -99,7 +102,8 @@ void Tster::kontynuuj() {
   const tplotstate& ps = ctl_.PlotState;
   if (ps.Bit(sb::kWork) && ps.Bit(sb::kPausedWithHeat)) {
     if (ctl_.Params.RampedHeating) ctl_.HeatRamp(2, static_cast<int>(Round64(settings_.work_power)));
-    ctl_.SendCommand(BuildLetter(cmd::kGo));
+    // The program runs again: the polling watches it to its end.
+    if (ctl_.SendCommand(BuildLetter(cmd::kGo))) ctl_.JobRunning = true;
     return;
   }
   // Still running (a program not paused, or a motion): only watch it again.

@@ -153,6 +153,8 @@ bool Tster::StandardJog(int code, bool front, bool back) {
     if (!ctl_.SendCommand(BuildHeat(true, 2))) return false;
     const WaitResult drive = ctl_.WaitWireDrive();
     if (drive != WaitResult::Done) {
+      // The heating was on for this jog only.
+      if (drive == WaitResult::Stopped && ctl_.ReadStatus()) ctl_.HeatOff();
       ReportWait(drive);
       return false;
     }
