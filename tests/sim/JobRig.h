@@ -34,6 +34,7 @@ class RecordingJobHost final : public JobControlHost {
   }
   JobAnswer Ask(JobQuestion, const std::string& text) override {
     asked.push_back(text);
+    messages.push_back(text);
     if (answers.empty()) return JobAnswer::Cancel;
     const JobAnswer a = answers.front();
     answers.pop_front();
@@ -80,6 +81,7 @@ struct JobRig {
     panel.Activate();
     job.SetPanel(&panel);
     konfig.cbPominOpoznienieStartu.SetChecked(true);
+    konfig.AddFrame.SetChecked(false);
   }
 
   // Loads HPGL text as the active project.

@@ -61,11 +61,13 @@ void ReadyAt(JobRig& rig, double x, double y) {
   rig.MoveTo(x, y);
   rig.tap.reports.clear();
   rig.cutter.ClearTrace();
-  rig.host.answers = {JobAnswer::Yes, JobAnswer::Yes};
+  rig.host.answers.clear();
 }
 
 TEST(JobControl, StartCutsTheDrawingToItsEnd) {
-  for (const char* model : {"KSP", "oZ"}) {
+  // The K family ends its program with "SE"; the end of a program on the
+  // other models is not reported (see docs/job-control.md).
+  for (const char* model : {"KSP", "KSX"}) {
     SCOPED_TRACE(model);
     JobRig rig(model);
     ReadyAt(rig, 100, 100);
@@ -75,7 +77,10 @@ TEST(JobControl, StartCutsTheDrawingToItsEnd) {
     EXPECT_EQ(rig.host.status[1], "1");
     EXPECT_FALSE(rig.job.MayClose());
     rig.Run(3'600'000, [&] { return rig.Ended(); });
-    ASSERT_TRUE(rig.Ended());
+    ASSERT_TRUE(rig.Ended()) << "state " << std::hex << rig.cutter.State() << std::dec << ", "
+                             << rig.cutter.ProgramCommands() << " commands left, transmission "
+                             << int(rig.arm.End()) << ", errors " << rig.messages.errors.size()
+                             << (rig.host.messages.empty() ? "" : rig.host.messages.front());
     EXPECT_EQ(rig.arm.End(), TransmitEnd::Finished);
     EXPECT_TRUE(rig.host.messages.empty()) << rig.host.messages.front();
     ExpectEveryVertexCut(rig);
@@ -170,9 +175,14 @@ TEST(JobControl, RefusedStartsSendNothing) {
   const std::vector<Case> cases{
       {"no project window", [](JobRig& r) { r.host.project = nullptr; }, nullptr},
       {"unjoined plan", [](JobRig& r) { r.project->niepolaczone = 1; }, "Project_window/figuryNiepolaczone"},
-      {"outside the working area", [](JobRig& r) { r.MoveTo(3, 100); r.tap.reports.clear(); },
+      {"outside the working area",
+       [](JobRig& r) {
+         r.MoveTo(r.ctl.Params.LimitX - 5, 100);
+         r.tap.reports.clear();
+       },
        "Main_window/projektPozaObszaremMaszyny"},
-      {"larger than the machine", [](JobRig& r) { r.ctl.Params.LimitX = 30; }, "Main_window/projektZaDuzy"},
+      {"larger than the machine", [](JobRig& r) { r.Open("IN;PU0,0;PD400000,0,400000,1200,0,1200,0,0;"); },
+       "Main_window/projektZaDuzy"},
       {"controller absent", [](JobRig& r) { r.cutter.Unplug(); }, "Control/ploterBrakLacznosci"},
       {"wire broken", [](JobRig& r) { r.cutter.BreakWire(); r.host.answers = {JobAnswer::Cancel}; },
        "Control/zerwanyDrut"},

@@ -219,14 +219,13 @@ bool JobControl::SingleLineEntry(TMDIChild& prj, std::string& directionText) {
   return true;
 }
 
-bool JobControl::WireTest() {
+bool JobControl::WireTest(bool pulse) {
   const double power = konfig_.WorkPower();
-  if (power == 0) return true;
   for (;;) {
     if (!ctl_.ReadStatus()) return false;
     // A wire the controller already reports broken is not heated to find out.
     bool broken = ctl_.PlotState.Bit(sb::kWireBreak);
-    if (!broken) {
+    if (!broken && pulse && power != 0) {
       ctl_.SendCommand(BuildPower(1, Round64(power * 10), ctl_.Params.Firmware.major));
       ctl_.SendCommand(BuildHeat(true, 1));
       clock_.Sleep(kWireTestPulse);
@@ -293,7 +292,9 @@ bool JobControl::MoznaCiac() {
       return false;
     }
   }
-  if (!test && (ctl_.Params.RampedHeating || konfig_.PowerOutput.ItemIndex() == 1) && !WireTest()) return false;
+  // The wire test pulses the heating on the machines that can tell a broken
+  // wire only then; a break the controller already reports refuses on every machine.
+  if (!test && !WireTest(ctl_.Params.RampedHeating || konfig_.PowerOutput.ItemIndex() == 1)) return false;
   // The safety circuit (the inverter's ready signal).
   if (ctl_.ReadDriveStatus() && !(ctl_.PlotState.omronStatus & drive::kFalownikGotowy)) {
     Error(Txt("Control", "ukladBezpieczenstwa"),

@@ -118,7 +118,7 @@ class JobControl final : public TsterHost {
 
  private:
   bool SingleLineEntry(TMDIChild& prj, std::string& directionText);
-  bool WireTest();
+  bool WireTest(bool pulse);
   bool Launch(TMDIChild& prj);
   bool PrepareAndStart(TMDIChild& prj);
   void Error(const std::string& header, const std::string& text) {

@@ -21,7 +21,7 @@ class TMainForm;
 class TMDIChildWindow;
 class TransmitTimer;
 
-class JobControlWindow final : public QObject, private JobControlHost {
+class JobControlWindow final : public QObject, public JobControlHost {
   Q_OBJECT
  public:
   JobControlWindow(TMainForm& form, ControllerLink& link, ManualPanel& panel, const TDlgkonfig& konfig);
