@@ -69,9 +69,19 @@ JobControlWindow::JobControlWindow(TMainForm& form, ControllerLink& link, Manual
 
 JobControlWindow::~JobControlWindow() = default;
 
+namespace {
+// The project window the operator worked in last: without a window manager
+// (or with the program in the background) no sub-window is active.
+QMdiSubWindow* ActiveSubWindow(QMdiArea* area) {
+  if (QMdiSubWindow* sub = area->activeSubWindow() ? area->activeSubWindow() : area->currentSubWindow())
+    return sub;
+  const auto order = area->subWindowList(QMdiArea::ActivationHistoryOrder);
+  return order.isEmpty() ? nullptr : order.back();
+}
+}  // namespace
+
 TMDIChildWindow* JobControlWindow::activeWindow() const {
-  QMdiArea* area = form_.mdiArea();
-  QMdiSubWindow* sub = area->activeSubWindow() ? area->activeSubWindow() : area->currentSubWindow();
+  QMdiSubWindow* sub = ActiveSubWindow(form_.mdiArea());
   return sub ? qobject_cast<TMDIChildWindow*>(sub->widget()) : nullptr;
 }
 
@@ -81,8 +91,7 @@ TMDIChild* JobControlWindow::ActiveProject() {
 }
 
 std::string JobControlWindow::ActiveCaption() {
-  QMdiArea* area = form_.mdiArea();
-  QMdiSubWindow* sub = area->activeSubWindow() ? area->activeSubWindow() : area->currentSubWindow();
+  QMdiSubWindow* sub = ActiveSubWindow(form_.mdiArea());
   return sub ? sub->windowTitle().toStdString() : std::string();
 }
 

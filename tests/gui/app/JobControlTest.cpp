@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -207,6 +208,25 @@ TEST_F(JobControlTest, StartStopContinueCutTheOpenedDrawing) {
     }
   }
   EXPECT_TRUE(form_->close());
+}
+
+// The picture of the documentation: TRESMONT_SCREENSHOT names the file to
+// write, a few seconds into the cut of our own sample drawing.
+TEST_F(JobControlTest, ScreenshotOfACutInProgress) {
+  const char* target = std::getenv("TRESMONT_SCREENSHOT");
+  if (!target) GTEST_SKIP() << "TRESMONT_SCREENSHOT not set";
+  MessageCatcher messages;
+  Ready(320, 220);
+  const fs::path sample = fs::path(TRESMONT_SOURCE_DIR) / "tests" / "data" / "project" / "tresmont_sample.plt";
+  form_->OtworzPlikPLT({}, QString::fromStdString(sample.string()), false);
+  ASSERT_TRUE(RunUntil([&] { return form_->MenuAction("Start1")->isEnabled(); }, 30'000));
+  Trigger("Start1");
+  RunUntil([] { return false; }, 300);
+  form_->mdiArea()->subWindowList().front()->showMaximized();
+  ASSERT_TRUE(ctl().JobRunning || job_->transmission().running()) << messages.texts.join("\n").toStdString();
+  RunUntil([] { return false; }, 12'000);
+  EXPECT_TRUE(form_->grab().save(QString::fromLocal8Bit(target)));
+  Trigger("Wstrzymaj1");
 }
 
 }  // namespace
