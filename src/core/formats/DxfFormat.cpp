@@ -485,8 +485,8 @@ void DxfReader::ReadEllipse() {
   const double a = std::hypot(major.x, major.y);
   const double b = ratio * a;
   const double rho = KatWektoraR(c, trealpoint{c.x + major.x, c.y + major.y});
-  const int64_t n = DxfCircleSegments(DoMm(std::fabs(t2 - t1) * a * LengthScale(), ctx_->settings.DisplayUnit),
-                                      ctx_->settings.DxfCurveStep);
+  const int64_t n = DxfCircleSegments(
+      DoMm(std::fabs(t2 - t1) * a * LengthScale(), ctx_->settings.DisplayUnit), ctx_->settings.DxfCurveStep);
   if (n < 0 || !std::isfinite(t1) || !std::isfinite(t2)) {
     ctx_->Fail(ReadErrorKind::OutOfRange, line_,
                "line " + std::to_string(lineCount_) + ": ellipse too large");
@@ -806,16 +806,35 @@ void DxfReader::ReadInsert() {
         if (ok) SetColour(c);
         break;
       }
-      case 10: ok = Real(insertion.x); break;
-      case 20: ok = Real(insertion.y); break;
-      case 41: ok = Real(sx); break;
-      case 42: ok = Real(sy); break;
-      case 50: ok = Real(rotation); break;
-      case 44: ok = Real(spacing.x); break;
-      case 45: ok = Real(spacing.y); break;
-      case 70: ok = Integer(columns); break;
-      case 71: ok = Integer(rows); break;
-      default: break;
+      case 10:
+        ok = Real(insertion.x);
+        break;
+      case 20:
+        ok = Real(insertion.y);
+        break;
+      case 41:
+        ok = Real(sx);
+        break;
+      case 42:
+        ok = Real(sy);
+        break;
+      case 50:
+        ok = Real(rotation);
+        break;
+      case 44:
+        ok = Real(spacing.x);
+        break;
+      case 45:
+        ok = Real(spacing.y);
+        break;
+      case 70:
+        ok = Integer(columns);
+        break;
+      case 71:
+        ok = Integer(rows);
+        break;
+      default:
+        break;
     }
     if (!ok) return;
   }

@@ -20,8 +20,8 @@ struct DxfPlacement {
 
   // This map applied after `first`.
   DxfPlacement After(const DxfPlacement& first) const {
-    return {xx * first.xx + xy * first.yx, xx * first.xy + xy * first.yy,
-            yx * first.xx + yy * first.yx, yx * first.xy + yy * first.yy,
+    return {xx * first.xx + xy * first.yx,      xx * first.xy + xy * first.yy,
+            yx * first.xx + yy * first.yx,      yx * first.xy + yy * first.yy,
             xx * first.tx + xy * first.ty + tx, yx * first.tx + yy * first.ty + ty};
   }
 };

@@ -15,11 +15,11 @@
 namespace tresmont {
 namespace {
 
-using testing::ReadAll;
-using testing::ReadResult;
 using testing::Dxf;
 using testing::Ent;
 using testing::Pairs;
+using testing::ReadAll;
+using testing::ReadResult;
 using Points = std::vector<TPoint>;
 
 ReadResult Read(const std::string& entities, const ReaderSettings& settings = {}) {

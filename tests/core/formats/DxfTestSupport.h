@@ -29,8 +29,15 @@ inline std::string Dxf(const std::string& entities, const std::string& blocks = 
 // One block definition with its base point.
 inline std::string Block(const char* name, const std::string& entities, const char* baseX = "0",
                          const char* baseY = "0") {
-  return Ent("BLOCK", {{5, "1F"}, {8, "0"}, {2, name}, {70, "0"}, {10, baseX}, {20, baseY}, {30, "0"},
-                       {3, name}, {1, ""}}) +
+  return Ent("BLOCK", {{5, "1F"},
+                       {8, "0"},
+                       {2, name},
+                       {70, "0"},
+                       {10, baseX},
+                       {20, baseY},
+                       {30, "0"},
+                       {3, name},
+                       {1, ""}}) +
          entities + Ent("ENDBLK", {{5, "20"}, {8, "0"}});
 }
 

@@ -86,13 +86,13 @@ TEST(HpglReader, ReadsDocumentedFigures) {
       {"relative mode holds until PA, past PU",
        "PA10,10;PR;PD10,0;PU5,5;PD0,10;PA0,0;PD0,5;PU;",
        {{{{10, 10}, {20, 10}}, 0, true}, {{{25, 15}, {25, 25}, {0, 0}, {0, 5}}, 0, true}}},
-      {"PR with the pen down draws",
-       "PA0,0;PD;PR10,0,0,10;PU;",
-       {{{{0, 0}, {10, 0}, {10, 10}}, 0, true}}},
+      {"PR with the pen down draws", "PA0,0;PD;PR10,0,0,10;PU;", {{{{0, 0}, {10, 0}, {10, 10}}, 0, true}}},
       {"an arc with the pen up only moves it",
        "PA1000,0;AA0,0,90;PD0,2000;PU;",
        {{{{0, 1000}, {0, 2000}}, 0, true}}},
-      {"an arc of no radius changes nothing", "PA0,0;PD10,0;AR0,0,90;PD20,0;PU;", {{{{0, 0}, {10, 0}, {20, 0}}, 0, true}}},
+      {"an arc of no radius changes nothing",
+       "PA0,0;PD10,0;AR0,0,90;PD20,0;PU;",
+       {{{{0, 0}, {10, 0}, {20, 0}}, 0, true}}},
       {"label text is read as commands",
        "PA0,0;PD10,0;LBPUMP;PD20,0;PU;",
        {{{{0, 0}, {10, 0}}, 0, true}, {{{10, 0}, {20, 0}}, 0, true}}},
@@ -145,8 +145,9 @@ TEST(HpglReader, ArcsAndCirclesAreDrawn) {
   r = ReadAll("PA1000,0;PD;AR-1000,0,-90.5;PU;");
   EXPECT_FALSE(r.error) << r.error.message;
   ASSERT_EQ(r.figures.size(), 1u);
-  ExpectArc(r.figures[0].p, 0, {0, 0}, 1000, {Round(1000 * std::cos(-90.5 / 180 * std::numbers::pi)),
-                                              Round(1000 * std::sin(-90.5 / 180 * std::numbers::pi))});
+  ExpectArc(r.figures[0].p, 0, {0, 0}, 1000,
+            {Round(1000 * std::cos(-90.5 / 180 * std::numbers::pi)),
+             Round(1000 * std::sin(-90.5 / 180 * std::numbers::pi))});
   EXPECT_LT(r.figures[0].p[1].Y, 0);
 
   // CI: a closed figure of its own around the pen, which then stands at the
@@ -170,9 +171,9 @@ TEST(HpglReader, ArcsAndCirclesAreDrawn) {
 // Files that mix relative moves, circles and arcs read within their own
 // extent, never "out of range".
 TEST(HpglReader, RelativeMovesWithArcsStayInPlace) {
-  const ReadResult r =
-      ReadAll("IN;SP1;PR;PU4000,4000;PD2000,0;CI400;AR0,1000,180;PU-2000,-2000;PD-1000,0,0,-1000;"
-              "AA0,0,45;PA0,0;PU;");
+  const ReadResult r = ReadAll(
+      "IN;SP1;PR;PU4000,4000;PD2000,0;CI400;AR0,1000,180;PU-2000,-2000;PD-1000,0,0,-1000;"
+      "AA0,0,45;PA0,0;PU;");
   EXPECT_FALSE(r.error) << r.error.message;
   TPoint lo{INT32_MAX, INT32_MAX}, hi{INT32_MIN, INT32_MIN};
   for (const tfigura& f : r.figures) {
@@ -204,8 +205,8 @@ TEST(HpglReader, EncodedPolylines) {
     std::string text;
     std::vector<Expected> figures;
   };
-  const std::string square = Encode(100) + Encode(0) + Encode(0) + Encode(100) + Encode(-100) + Encode(0) +
-                             Encode(0) + Encode(-100);
+  const std::string square =
+      Encode(100) + Encode(0) + Encode(0) + Encode(100) + Encode(-100) + Encode(0) + Encode(0) + Encode(-100);
   const Case cases[] = {
       {"relative steps from the pen, pen down",
        "IN;SP2;PA1000,1000;PE" + square + ";PU;",

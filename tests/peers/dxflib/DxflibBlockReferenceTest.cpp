@@ -4,12 +4,12 @@
 
 #include <dl_dxf.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <tuple>
-#include <unistd.h>
 
 #include "formats/HPGL.h"
 
