@@ -46,9 +46,25 @@ struct Expected {
 
 struct FileCase {
   const char* name;
-  const char* text;
+  std::string text;
   std::vector<Expected> figures;
 };
+
+// Each file reads without error into exactly the figures expected.
+template <size_t N>
+void ExpectFigures(const FileCase (&cases)[N]) {
+  for (const FileCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ReadResult r = ReadAll(c.text);
+    EXPECT_FALSE(r.error) << r.error.message;
+    ASSERT_EQ(r.figures.size(), c.figures.size());
+    for (size_t i = 0; i < c.figures.size(); ++i) {
+      EXPECT_EQ(r.figures[i].p, c.figures[i].points) << "figure " << i;
+      EXPECT_EQ(r.figures[i].org_color, c.figures[i].colour) << "figure " << i;
+      EXPECT_EQ(r.figures[i].otwarta, c.figures[i].open) << "figure " << i;
+    }
+  }
+}
 
 TEST(HpglReader, ReadsDocumentedFigures) {
   const FileCase cases[] = {
@@ -110,17 +126,7 @@ TEST(HpglReader, ReadsDocumentedFigures) {
        "\x1b%0BIN;\x01\xff SP2;PA0,0;PD7,7,\xc3\xa9 8,8;PU;",
        {{{{0, 0}, {7, 7}, {8, 8}}, 2, true}}},
   };
-  for (const FileCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const ReadResult r = ReadAll(c.text);
-    EXPECT_FALSE(r.error) << r.error.message;
-    ASSERT_EQ(r.figures.size(), c.figures.size());
-    for (size_t i = 0; i < c.figures.size(); ++i) {
-      EXPECT_EQ(r.figures[i].p, c.figures[i].points) << "figure " << i;
-      EXPECT_EQ(r.figures[i].org_color, c.figures[i].colour) << "figure " << i;
-      EXPECT_EQ(r.figures[i].otwarta, c.figures[i].open) << "figure " << i;
-    }
-  }
+  ExpectFigures(cases);
 }
 
 // Points of an arc lie on it, the first and last at its ends.
@@ -200,14 +206,9 @@ std::string Encode(double v, int fractionBits = 0, bool sevenBit = false) {
 }
 
 TEST(HpglReader, EncodedPolylines) {
-  struct Case {
-    const char* name;
-    std::string text;
-    std::vector<Expected> figures;
-  };
   const std::string square =
       Encode(100) + Encode(0) + Encode(0) + Encode(100) + Encode(-100) + Encode(0) + Encode(0) + Encode(-100);
-  const Case cases[] = {
+  const FileCase cases[] = {
       {"relative steps from the pen, pen down",
        "IN;SP2;PA1000,1000;PE" + square + ";PU;",
        {{{{1000, 1000}, {1100, 1000}, {1100, 1100}, {1000, 1100}, {1000, 1000}}, 2, false}}},
@@ -224,17 +225,7 @@ TEST(HpglReader, EncodedPolylines) {
        {{{{0, 0}, {3000, -3000}}, 0, true}}},
       {"no data: nothing moves", "PA7,7;PE;PD8,8;PU;", {{{{7, 7}, {8, 8}}, 0, true}}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const ReadResult r = ReadAll(c.text);
-    EXPECT_FALSE(r.error) << r.error.message;
-    ASSERT_EQ(r.figures.size(), c.figures.size());
-    for (size_t i = 0; i < c.figures.size(); ++i) {
-      EXPECT_EQ(r.figures[i].p, c.figures[i].points) << "figure " << i;
-      EXPECT_EQ(r.figures[i].org_color, c.figures[i].colour) << "figure " << i;
-      EXPECT_EQ(r.figures[i].otwarta, c.figures[i].open) << "figure " << i;
-    }
-  }
+  ExpectFigures(cases);
 }
 
 TEST(HpglReader, FinishedFigureHasBoundingBox) {
