@@ -42,7 +42,8 @@ namespace {
 
 TEST(MachineJogCommand, JogsTheVirtualCutterAndPrintsWhereItStopped) {
   for (const char* model : {"KSP", "KSX", "oZ"}) {
-    const CliRun r = testing::RunCli(std::string("machine --virtual --model ") + model + " jog right 12.5", true);
+    const CliRun r =
+        testing::RunCli(std::string("machine --virtual --model ") + model + " jog right 12.5", true);
     EXPECT_EQ(r.exitCode, 0) << model << "\n" << r.out;
     EXPECT_NE(r.out.find("position: XF 12.50 YF 0.00"), std::string::npos) << model << "\n" << r.out;
   }

@@ -76,6 +76,7 @@ struct PanelRig {
     usb.Create();
     ctl.ControllerInit();
     ctl.Params.HeatUpTime = 0;
+    panel.SetEventPump(&pump);
     panel.Create();
     panel.Activate();
   }
@@ -106,8 +107,8 @@ struct PanelRig {
   // Immediate move by mm in X and Y of both towers, run to its end.
   void MoveMm(double x, double y) {
     ctl.SetFrontBack(true, true);
-    ctl.SendMove(ctl.BuildMove('A', Round64(x * 100 * ctl.Params.ScaleX), Round64(y * 100 * ctl.Params.ScaleY), 0,
-                               kNoMoveParameter));
+    ctl.SendMove(ctl.BuildMove('A', Round64(x * 100 * ctl.Params.ScaleX),
+                               Round64(y * 100 * ctl.Params.ScaleY), 0, kNoMoveParameter));
     RunToStandstill();
   }
   void RunToStandstill() {

@@ -283,7 +283,8 @@ TEST(PanelJogRules, FrontOrBackTowerAloneIsLimitedByTheWireTilt) {
   rig.RunToStandstill();
   rig.panel.KeyUp(vk::kUp);
   const MachineMemory& m = rig.ctl.Memory;
-  const double allowance = (m.FrameSpacing + m.ActuatorExtension) * std::tan(m.MaxWireInclination * M_PI / 180.0);
+  const double allowance =
+      (m.FrameSpacing + m.ActuatorExtension) * std::tan(m.MaxWireInclination * M_PI / 180.0);
   EXPECT_NEAR(rig.cutter.Wire().yFront, allowance, 0.02);
   EXPECT_NEAR(rig.cutter.Wire().yBack, 0.0, 0.001);
 }

@@ -165,7 +165,7 @@ TEST(PanelWatchRules, SpeedSliderSendsTheManualSpeed) {
   EXPECT_EQ(rig.panel.View().speedlabel, "1800");
   rig.ctl.ReadSpeeds();
   EXPECT_NEAR(rig.ctl.PeriodToSpeed(rig.ctl.PlotState.speed), 1800, 5);  // periods are whole numbers
-  rig.panel.SetSpeedPosition(232);  // 5200 snaps to 5000
+  rig.panel.SetSpeedPosition(232);                                       // 5200 snaps to 5000
   EXPECT_EQ(rig.panel.View().vscrollPos, 230);
   EXPECT_EQ(rig.panel.View().speedlabel, "5000");
   EXPECT_EQ(rig.panel.View().vscrollMax, 230);

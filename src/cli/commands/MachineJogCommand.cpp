@@ -56,10 +56,12 @@ void AddMachineJogCommand(CLI::App& machine, std::shared_ptr<MachineOptions> opt
   };
   auto jog = std::make_shared<JogOptions>();
   auto* sub = machine.add_subcommand("jog", "Jog the wire by MM millimetres and print the positions reached");
-  sub->add_option("DIR", jog->dir, "left, right, up or down")->required()->check(
-      CLI::IsMember({"left", "right", "up", "down"}));
+  sub->add_option("DIR", jog->dir, "left, right, up or down")
+      ->required()
+      ->check(CLI::IsMember({"left", "right", "up", "down"}));
   sub->add_option("MM", jog->mm, "Length of the jog in millimetres")->required()->check(CLI::PositiveNumber);
-  sub->add_option("--tower", jog->tower, "Y towers that move (machines with independent Y): front, back, both")
+  sub->add_option("--tower", jog->tower,
+                  "Y towers that move (machines with independent Y): front, back, both")
       ->check(CLI::IsMember({"front", "back", "both"}));
   sub->add_flag("--heat", jog->heat, "Heat the wire while jogging (the machine must be homed)");
   sub->callback([&context, options, jog] {
@@ -71,8 +73,8 @@ void AddMachineJogCommand(CLI::App& machine, std::shared_ptr<MachineOptions> opt
     const bool front = jog->tower != "back", back = jog->tower != "front";
     const Tster::JogResult r = panel.JogBy(JogCode(jog->dir), jog->mm, front, back, jog->heat);
     const tplotstate& ps = ctl.PlotState;
-    std::cout << "position: XF " << Mm(ps.abspos[XF]) << " YF " << Mm(ps.abspos[YF]) << " XB " << Mm(ps.abspos[XB])
-              << " YB " << Mm(ps.abspos[YB]) << " mm\n";
+    std::cout << "position: XF " << Mm(ps.abspos[XF]) << " YF " << Mm(ps.abspos[YF]) << " XB "
+              << Mm(ps.abspos[XB]) << " YB " << Mm(ps.abspos[YB]) << " mm\n";
     if (r != Tster::JogResult::Done) context.exitCode = 1;
   });
 }

@@ -16,8 +16,8 @@ std::unique_ptr<MachineSession> MachineSession::Open(const MachineOptions& optio
   if (options.isVirtual) {
     const auto found = FindCutterModel(options.model);
     if (!found) {
-      std::cerr << "unknown virtual cutter model \"" << options.model << "\"; choose one of " << CutterModelCodes()
-                << "\n";
+      std::cerr << "unknown virtual cutter model \"" << options.model << "\"; choose one of "
+                << CutterModelCodes() << "\n";
       context.exitCode = 2;
       return nullptr;
     }

@@ -17,9 +17,9 @@ int JoystickKey(const JoystickState& s) {
   if (s.x < kLow) key -= 1;
   if (s.y > kHigh) key -= 4;
   if (s.y < kLow) key += 4;
-  if (s.buttons & 0x8) key = 8;    // button 4
-  if (s.buttons & 0x4) key = -8;   // button 3
-  if (s.buttons & 0x1) key = 16;   // button 1
+  if (s.buttons & 0x8) key = 8;   // button 4
+  if (s.buttons & 0x4) key = -8;  // button 3
+  if (s.buttons & 0x1) key = 16;  // button 1
   return key;
 }
 

@@ -45,6 +45,8 @@ bool Tster::Create() {
   view_.caption = Txt("Control", "caption");
   if (!settings_.onlyMachine.empty()) view_.caption += " " + settings_.onlyMachine;
   view_.PowerLabelJm = "[" + Txt("Control", "obrotyJm") + "]";
+  static const char* const kSpeedUnits[] = {"[mm/min]", "[in/min]", "[ft/min]"};
+  view_.speedLabelJm = kSpeedUnits[std::clamp(settings_.radiounit, 0, 2)];
   if (!ctl_.Usb().ControllerPresent()) {
     host_.Message(PanelMessageKind::Error, "", Txt("Control", "brakPlotera"));
     UstawWidokSterWgTypuMaszyny(false);
@@ -193,7 +195,8 @@ void Tster::SendManualSpeed(int32_t mmPerMin) {
 }
 
 void Tster::SpeedSliderChanged(int position) {
-  const SpeedStep step = RoundSliderSpeed(SpeedScale(std::clamp(position, view_.vscrollMin, view_.vscrollMax)));
+  const SpeedStep step =
+      RoundSliderSpeed(SpeedScale(std::clamp(position, view_.vscrollMin, view_.vscrollMax)));
   int32_t v = step.speed;
   view_.vscrollLarge = step.largeStep;
   view_.vscrollSmall = step.smallStep;
@@ -230,10 +233,11 @@ void Tster::SpeedPlus() {
 void Tster::RefreshSpeedSlider() {
   // The slider stays within the scale: its top is the fastest rapid speed.
   const MachineParams& p = ctl_.Params;
-  view_.vscrollMax = std::max(view_.vscrollMin, std::min(p.SpeedSliderMax, SpeedScalePosition(p.MaxRapidSpeed)));
+  view_.vscrollMax =
+      std::max(view_.vscrollMin, std::min(p.SpeedSliderMax, SpeedScalePosition(p.MaxRapidSpeed)));
   if (ctl_.PlotState.speed != 0)
-    view_.vscrollPos = std::clamp(SpeedScalePosition(ctl_.PeriodToSpeed(ctl_.PlotState.speed)), view_.vscrollMin,
-                                  view_.vscrollMax);
+    view_.vscrollPos = std::clamp(SpeedScalePosition(ctl_.PeriodToSpeed(ctl_.PlotState.speed)),
+                                  view_.vscrollMin, view_.vscrollMax);
   view_.speedlabel = Fixed(ZMm(SpeedScale(view_.vscrollPos), settings_.radiounit), 0);
 }
 

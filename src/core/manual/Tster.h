@@ -110,6 +110,10 @@ class Tster {
   // ---- wiring ----
   void SetMotion(TsterMotion* motion) { motion_ = motion; }
   void SetJoystick(Joystick* joystick) { joystick_ = joystick; }
+  // The pump of the controller's waits, for the panel's own wait (a stopped
+  // program reporting its pause point): events keep being handled and the
+  // operator's stop is honoured there too.
+  void SetEventPump(EventPump* pump) { pump_ = pump; }
   TsterSettings& Settings() { return settings_; }
   const TsterView& View() const { return view_; }
   // Told after every change of the view.
@@ -251,6 +255,7 @@ class Tster {
   TsterSettings settings_;
   TsterMotion* motion_ = nullptr;
   Joystick* joystick_ = nullptr;
+  EventPump* pump_ = nullptr;
   TsterView view_;
 
   bool created_ = false;
@@ -260,15 +265,15 @@ class Tster {
   bool front_ = true, back_ = true;
   int ostatniKlawiszRuchu_ = 0;
   int joyKey_ = 0, joyLastKey_ = 0;
-  bool inOperation_ = false;  // a wait runs: input meanwhile is held back
-  int releaseHeld_ = 0;       // a jog key released while a wait ran
+  bool inOperation_ = false;       // a wait runs: input meanwhile is held back
+  int releaseHeld_ = 0;            // a jog key released while a wait ran
   bool mouseReleaseHeld_ = false;  // the mouse came up while a wait ran
   bool inverterReported_ = false;
   bool startHandled_ = false;
   bool driverErrorReported_ = false;
   bool linkLostReported_ = false;
-  bool wireBreakSeen_ = false;  // bit 19 at the last poll
-  bool safetyOpenSeen_ = false; // the safety circuit open at the last poll
+  bool wireBreakSeen_ = false;   // bit 19 at the last poll
+  bool safetyOpenSeen_ = false;  // the safety circuit open at the last poll
 };
 
 }  // namespace tresmont

@@ -35,12 +35,15 @@ bool Tster::PauseProgram(bool switchOff) {
       return false;
     }
     if (ctl_.PlotState.Bit(sb::kPausedAtPoint)) break;
+    // A second stop ends the move at once instead of at its end.
+    if (pump_ && pump_->TakeStopRequest()) ctl_.StopMotion();
     if (clock_.Now() >= deadline) {
       ctl_.HeatOff();
       ReportWait(WaitResult::TimedOut);
       return false;
     }
     clock_.Sleep(kPausePoll);
+    if (pump_) pump_->DiscardOnePending();
   }
   ctl_.ReadPositions();
   PausedPosition = ctl_.PlotState.abspos;
@@ -148,11 +151,13 @@ bool Tster::MoznaRuszac(MotionAsker asker) {
     const double angle = ctl_.PlotState.KatAbsPos[S];
     if (angle >= 1.0 && angle <= 89.0) {
       if (asker == MotionAsker::ArrowLeft || asker == MotionAsker::ArrowRight) {
-        host_.Message(PanelMessageKind::Information, "", Txt("Control", "msgRuchWosiXniemozliwyStolSkoszony"));
+        host_.Message(PanelMessageKind::Information, "",
+                      Txt("Control", "msgRuchWosiXniemozliwyStolSkoszony"));
         return false;
       }
       if (asker == MotionAsker::CutStart) {
-        host_.Message(PanelMessageKind::Information, "", Txt("Control", "msgStartCieciaNiemozliwyStolSkoszony"));
+        host_.Message(PanelMessageKind::Information, "",
+                      Txt("Control", "msgStartCieciaNiemozliwyStolSkoszony"));
         return false;
       }
     }

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "geometry/Units.h"
-#include "manual/SpeedScale.h"
 #include "manual/BusyFlag.h"
+#include "manual/SpeedScale.h"
 #include "manual/Tster.h"
 
 namespace tresmont {
@@ -227,7 +227,9 @@ bool Tster::CompositeJog(int code, bool front, bool back) {
       const int64_t x = front ? xf : xb, y = front ? yf : yb;
       const int sx = (n == 3 || n == 9) ? 1 : -1, sy = (n == 7 || n == 9) ? 1 : -1;
       const int64_t roomX = sx > 0 ? limitX - x : x, roomY = sy > 0 ? limitY - y : y;
-      const bool allowed = front ? (n == 1 || n == 3 ? yf >= 0 : n == 7 ? yb >= 0 : true)
+      const bool allowed = front ? (n == 1 || n == 3 ? yf >= 0
+                                    : n == 7         ? yb >= 0
+                                                     : true)
                                  : (n == 9 ? yb >= 0 : true);
       const int64_t dd = allowed ? std::max<int64_t>(0, std::min(roomX, roomY)) : 0;
       (front ? dxf : dxb) = sx * dd;
@@ -550,8 +552,9 @@ Tster::JogResult Tster::JogBy(int code, double mm, bool front, bool back, bool h
   if (ctl_.Params.IndependentY) ctl_.SetFrontBack(front, back);
   const int sign = (dir == Dir::Left || dir == Dir::Down) ? -1 : 1;
   const MachineParams& p = ctl_.Params;
-  const MoveCommand move = ctl_.BuildMove('A', horizontal ? Round64(sign * want * p.ScaleX) : 0,
-                                          horizontal ? 0 : Round64(sign * want * p.ScaleY), 0, kNoMoveParameter);
+  const MoveCommand move =
+      ctl_.BuildMove('A', horizontal ? Round64(sign * want * p.ScaleX) : 0,
+                     horizontal ? 0 : Round64(sign * want * p.ScaleY), 0, kNoMoveParameter);
   if (!ctl_.SendMove(move)) return JogResult::NotSent;
   r = ctl_.WaitIdle();
   ReportWait(r);

@@ -18,7 +18,8 @@ bool KsxLike(const std::string& model) {
 
 void Tster::SafetyMessage() {
   host_.Message(PanelMessageKind::Error, Txt("Control", "ukladBezpieczenstwa"),
-                Txt("Control", "maszynaZablokowana") + "\r\n" + Txt("Control", "blokadaBezpieczenstwaZatrzymanoCiecie"));
+                Txt("Control", "maszynaZablokowana") + "\r\n" +
+                    Txt("Control", "blokadaBezpieczenstwaZatrzymanoCiecie"));
 }
 
 void Tster::SafetyStop() {
@@ -62,6 +63,7 @@ Clock::Ms Tster::Tick() {
     return kAbsentInterval;
   }
   linkLostReported_ = false;
+  if (!view_.connected) UstawWidokSterWgTypuMaszyny(true);  // it answers again
   const tplotstate& ps = ctl_.PlotState;
 
   view_.state = ps.StateExtend;
@@ -148,8 +150,8 @@ void Tster::MachineButtons() {
     host_.StopCommand();
     ctl_.ReadDriverErrors();
     host_.Message(PanelMessageKind::Error, "Stop",
-                  Txt("Universal", "driverError") + " (" + std::to_string(ctl_.DriverErrorCode) +
-                      ") : " + ctl_.DriverErrorAxesText() + "\r\n" + Txt("Universal", "driverErrorDescription"));
+                  Txt("Universal", "driverError") + " (" + std::to_string(ctl_.DriverErrorCode) + ") : " +
+                      ctl_.DriverErrorAxesText() + "\r\n" + Txt("Universal", "driverErrorDescription"));
   }
   if (ps.Bit(sb::kAsksToContinue) && ps.Bit(sb::kPausedAtPoint)) {
     ctl_.StopMotion();

@@ -51,7 +51,8 @@ bool MachineEventPump::eventFilter(QObject* watched, QEvent* e) {
     case QEvent::KeyPress: {
       auto* k = static_cast<QKeyEvent*>(e);
       // Counted once, where it enters the program (its window).
-      if (watched->isWindowType() && !k->isAutoRepeat()) ++(k->key() == Qt::Key_Space ? stops_ : keysOrClicks_);
+      if (watched->isWindowType() && !k->isAutoRepeat())
+        ++(k->key() == Qt::Key_Space ? stops_ : keysOrClicks_);
       return true;
     }
     case QEvent::KeyRelease: {

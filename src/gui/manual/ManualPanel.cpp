@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLayout>
 #include <QScreen>
+#include <QTimer>
 
 #include "app/Interfejs.h"
 #include "config/konfig.h"
@@ -65,8 +66,8 @@ void MainWindowTsterHost::HideAdditionalFunctions() {
 
 void MainWindowTsterHost::Message(PanelMessageKind kind, const std::string& header, const std::string& text) {
   const ProgramContext& c = form_.context();
-  PokazKomunikat(&c.texts(), c.programDir(), QString::fromStdString(text), kind != PanelMessageKind::Information,
-                 QString::fromStdString(header));
+  PokazKomunikat(&c.texts(), c.programDir(), QString::fromStdString(text),
+                 kind != PanelMessageKind::Information, QString::fromStdString(header));
 }
 
 void MainWindowTsterHost::Beep() {
@@ -85,9 +86,11 @@ ManualPanel::ManualPanel(TMainForm& form, ControllerLink& link, TDlgkonfig* konf
   setObjectName("ManualPanel");
   const tInterfejs& texts = form.context().texts();
   joystick_ = std::make_unique<SdlJoystick>();
-  ster_ = std::make_unique<Tster>(link.controller(), link.clock(), host_,
-                                  [&texts](std::string_view s, std::string_view k) { return texts.dajTxt(s, k); });
+  ster_ = std::make_unique<Tster>(
+      link.controller(), link.clock(), host_,
+      [&texts](std::string_view s, std::string_view k) { return texts.dajTxt(s, k); });
   ster_->SetJoystick(joystick_.get());
+  ster_->SetEventPump(&link.pump());
   ReadSettings();
 
   // Docked on the right of the main window.
@@ -108,7 +111,15 @@ ManualPanel::ManualPanel(TMainForm& form, ControllerLink& link, TDlgkonfig* konf
   hooks.manualPanelKey = [this](QKeyEvent* e) { window_->ArrowKey(e); };
   hooks.toggleManualDebugPanel = [this] { ster_->ToggleDebugPanel(); };
   hooks.jogKeyHeld = [this] { return ster_->JogKeyHeld(); };
-  hooks.adaptManualPanelToMachine = [this] { ster_->UstawWidokSterWgTypuMaszyny(link_.usb().Present); };
+  hooks.adaptManualPanelToMachine = [this] {
+    const bool present = link_.usb().Present;
+    ster_->UstawWidokSterWgTypuMaszyny(present);
+    // A controller that arrives after the start: the panel starts polling.
+    if (present && !ster_->TimerEnabled()) {
+      ster_->Activate();
+      if (ster_->TimerEnabled()) window_->timer()->start(100);
+    }
+  };
   // The job commands work on the panel until the job control takes them over.
   form.SetCommandHandler("Wstrzymaj1", [this] { ster_->wstrzymaj(); });
   form.SetCommandHandler("Kontynuacja1", [this] { ster_->kontynuuj(); });

@@ -34,7 +34,8 @@ bool SdlJoystick::Present() {
 }
 
 std::optional<JoystickState> SdlJoystick::Read() {
-  if (!joystick_ || !SDL_JoystickGetAttached(joystick_) || SDL_JoystickNumAxes(joystick_) < 2) return std::nullopt;
+  if (!joystick_ || !SDL_JoystickGetAttached(joystick_) || SDL_JoystickNumAxes(joystick_) < 2)
+    return std::nullopt;
   // SDL's axes run from -32768 to 32767 with y growing towards the operator,
   // as the panel's 0 .. 65535 do from 0.
   JoystickState s;

@@ -89,7 +89,8 @@ QToolButton* TsterWindow::jogImage(const char* name, JogImage image, Qt::ArrowTy
   if (hint) b->setToolTip(txt(hint));
   connect(b, &QToolButton::pressed, this, [this, image] {
     const auto m = QApplication::keyboardModifiers();
-    ster_.MouseDown(image, {bool(m & Qt::ShiftModifier), bool(m & Qt::ControlModifier), bool(m & Qt::AltModifier)});
+    ster_.MouseDown(image,
+                    {bool(m & Qt::ShiftModifier), bool(m & Qt::ControlModifier), bool(m & Qt::AltModifier)});
   });
   connect(b, &QToolButton::released, this, [this, image] {
     ster_.MouseUp(image);
@@ -163,7 +164,8 @@ void TsterWindow::build() {
   KeyBack_->setChecked(true);
   for (QCheckBox* b : {KeyFront_, KeyBack_}) {
     towers->addWidget(b);
-    connect(b, &QCheckBox::toggled, this, [this] { ster_.SetFrontBack(KeyFront_->isChecked(), KeyBack_->isChecked()); });
+    connect(b, &QCheckBox::toggled, this,
+            [this] { ster_.SetFrontBack(KeyFront_->isChecked(), KeyBack_->isChecked()); });
   }
   pYfYb_ = Panel("pYfYb", this, towers);
   column->addWidget(pYfYb_);
@@ -171,7 +173,8 @@ void TsterWindow::build() {
   auto* heatRow = new QHBoxLayout;
   cbZalaczDrutWczasieRuchu_ =
       Named(new QCheckBox(txt("cbZalaczDrutWczasieRuchu.caption"), this), "cbZalaczDrutWczasieRuchu");
-  connect(cbZalaczDrutWczasieRuchu_, &QCheckBox::toggled, this, [this](bool on) { ster_.SetHeatWhileJogging(on); });
+  connect(cbZalaczDrutWczasieRuchu_, &QCheckBox::toggled, this,
+          [this](bool on) { ster_.SetHeatWhileJogging(on); });
   heatRow->addWidget(cbZalaczDrutWczasieRuchu_);
   column->addWidget(Panel("pZalaczDrutWczasieRuchu", this, heatRow));
 
@@ -192,7 +195,8 @@ void TsterWindow::build() {
   k_zalwyl_->setText("~");
   k_zalwyl_->setToolTip(txt("k_zalwyl.Hint"));
   k_zalwyl_->setMinimumSize(40, 32);
-  for (QWidget* w : std::initializer_list<QWidget*>{powerMinus, PScroll_, powerPlus, PowerLabel_, PowerLabelJm_, k_zalwyl_})
+  for (QWidget* w : std::initializer_list<QWidget*>{powerMinus, PScroll_, powerPlus, PowerLabel_,
+                                                    PowerLabelJm_, k_zalwyl_})
     powerRow->addWidget(w);
   powerRow->setStretch(1, 1);
   connect(powerMinus, &QToolButton::clicked, this, [this] { ster_.PowerMinus(); });
@@ -211,7 +215,8 @@ void TsterWindow::build() {
   VScroll_ = Named(new QScrollBar(Qt::Horizontal, this), "VScroll");
   speedlabel_ = Named(new QLabel(this), "speedlabel");
   speedLabelJm_ = Named(new QLabel(this), "speedLabelJm");
-  for (QWidget* w : std::initializer_list<QWidget*>{speedMinus, VScroll_, speedPlus, speedlabel_, speedLabelJm_})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{speedMinus, VScroll_, speedPlus, speedlabel_, speedLabelJm_})
     speedRow->addWidget(w);
   speedRow->setStretch(1, 1);
   connect(speedMinus, &QToolButton::clicked, this, [this] { ster_.SpeedMinus(); });
@@ -255,8 +260,8 @@ void TsterWindow::build() {
   btnTurnTableTwoPosition_->setText("0°/90°");
   connect(btnTurnTableHome_, &QToolButton::clicked, this, &TsterWindow::turnTableHomeClicked);
   connect(btnTurnTableTwoPosition_, &QToolButton::clicked, this, &TsterWindow::twoPositionClicked);
-  for (QWidget* w : std::initializer_list<QWidget*>{btnTurnTableLeft_, btnTurnTableHome_, btnTurnTableTwoPosition_,
-                                                    btnTurnTableRight_})
+  for (QWidget* w : std::initializer_list<QWidget*>{btnTurnTableLeft_, btnTurnTableHome_,
+                                                    btnTurnTableTwoPosition_, btnTurnTableRight_})
     table->addWidget(w);
   pStol_ = Panel("pStol", this, table);
   column->addWidget(pStol_);
@@ -311,7 +316,8 @@ void TsterWindow::build() {
   debug->addWidget(forget, row++, 1);
   cbKeyIsDown_ = Named(new QCheckBox("KeyIsDown", this), "cbKeyIsDown");
   cbMouseIsDown_ = Named(new QCheckBox("MouseIsDown", this), "cbMouseIsDown");
-  cbBylaWruchuGdyWcisnieto_ = Named(new QCheckBox("bylaWruchuGdyWcisnieto", this), "cbBylaWruchuGdyWcisnieto");
+  cbBylaWruchuGdyWcisnieto_ =
+      Named(new QCheckBox("bylaWruchuGdyWcisnieto", this), "cbBylaWruchuGdyWcisnieto");
   for (QCheckBox* b : {cbKeyIsDown_, cbMouseIsDown_, cbBylaWruchuGdyWcisnieto_}) b->setEnabled(false);
   debug->addWidget(cbKeyIsDown_, row, 0);
   debug->addWidget(cbMouseIsDown_, row++, 1);
@@ -392,8 +398,8 @@ void TsterWindow::Refresh() {
   const bool motion = v.connected && v.motionEnabled;
   for (QToolButton* b : jogImages_) b->setEnabled(motion);
   for (QWidget* w : std::initializer_list<QWidget*>{k_zalwyl_, btnHome_, btnMoveTo_, btnPunktyBazowe_,
-                                                    btnPochylStrune_, cbZalaczDrutWczasieRuchu_, btnTurnTableLeft_,
-                                                    btnTurnTableRight_, btnTurnTableHome_})
+                                                    btnPochylStrune_, cbZalaczDrutWczasieRuchu_,
+                                                    btnTurnTableLeft_, btnTurnTableRight_, btnTurnTableHome_})
     w->setEnabled(motion);
   btnTurnTableTwoPosition_->setEnabled(v.connected && v.twoPositionEnabled);
   pYfYb_->setVisible(v.frontBackBoxes);
@@ -502,7 +508,8 @@ bool TsterWindow::eventFilter(QObject* watched, QEvent* e) {
   auto* k = static_cast<QKeyEvent*>(e);
   const int code = KeyCode(k);
   // The arrow keys come through the main window's keyboard rules.
-  if (code == 0 || code == vk::kLeft || code == vk::kRight || code == vk::kUp || code == vk::kDown) return false;
+  if (code == 0 || code == vk::kLeft || code == vk::kRight || code == vk::kUp || code == vk::kDown)
+    return false;
   if (k->key() == Qt::Key_F12 && !(k->modifiers() & Qt::ControlModifier)) return false;
   if (!k->isAutoRepeat()) ster_.KeyDown(code, ModifiersOf(k));
   return true;

@@ -46,15 +46,15 @@ class TsterWindow : public QWidget {
   static int KeyCode(const QKeyEvent* e);
 
  signals:
-  void homeClicked();            // btnHome (the Home key goes to TsterMotion::Home)
-  void moveToClicked();          // btnMoveTo
-  void basePointsClicked();      // btnPunktyBazowe
-  void tiltWireClicked();        // btnPochylStrune
-  void ksxParametersClicked();   // btnParametry_KSX
-  void upgradeClicked();         // btnUpgrade
-  void restoreEepromClicked();   // btnRestoreEPROM
-  void turnTableHomeClicked();   // btnTurnTableHome
-  void twoPositionClicked();     // btnTurnTableTwoPosition
+  void homeClicked();           // btnHome (the Home key goes to TsterMotion::Home)
+  void moveToClicked();         // btnMoveTo
+  void basePointsClicked();     // btnPunktyBazowe
+  void tiltWireClicked();       // btnPochylStrune
+  void ksxParametersClicked();  // btnParametry_KSX
+  void upgradeClicked();        // btnUpgrade
+  void restoreEepromClicked();  // btnRestoreEPROM
+  void turnTableHomeClicked();  // btnTurnTableHome
+  void twoPositionClicked();    // btnTurnTableTwoPosition
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;

@@ -8,7 +8,7 @@ namespace tresmont {
 namespace {
 
 TEST(SpeedScale, PositionsAndSpeedsMapBothWays) {
-  const std::pair<int, int> table[] = {{20, 20}, {99, 99},     {100, 100},   {189, 990},
+  const std::pair<int, int> table[] = {{20, 20},    {99, 99},    {100, 100},  {189, 990},
                                        {190, 1000}, {198, 1800}, {230, 5000}, {280, 10000}};
   for (auto [position, speed] : table) {
     EXPECT_EQ(SpeedScale(position), speed) << position;
@@ -22,9 +22,8 @@ TEST(SpeedScale, PositionsAndSpeedsMapBothWays) {
 TEST(SpeedScale, SliderRoundsToTheStepOfItsRange) {
   struct Case {
     int in, out, large, small;
-  } cases[] = {{57, 57, 10, 1},         {123, 120, 10, 1},       {125, 130, 10, 1},
-               {1849, 1800, 10, 1},     {5230, 5000, 10, 5},     {7250, 7500, 10, 5},
-               {12400, 12000, 20, 10},  {23000, 24000, 40, 20}};
+  } cases[] = {{57, 57, 10, 1},     {123, 120, 10, 1},   {125, 130, 10, 1},      {1849, 1800, 10, 1},
+               {5230, 5000, 10, 5}, {7250, 7500, 10, 5}, {12400, 12000, 20, 10}, {23000, 24000, 40, 20}};
   for (const Case& c : cases) {
     const SpeedStep s = RoundSliderSpeed(c.in);
     EXPECT_EQ(s.speed, c.out) << c.in;

@@ -8,7 +8,9 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiArea>
 #include <QTimer>
+#include <QWindow>
 
 #include "../../core/app/TempFolder.h"
 #include "../GuiTest.h"
@@ -61,7 +63,8 @@ class TsterWindowTest : public ::testing::Test {
 TEST_F(TsterWindowTest, DockedOnTheRightAndF5ShowsAndHidesIt) {
   ASSERT_TRUE(Dock()->isAncestorOf(&panel_->window()));
   EXPECT_TRUE(panel_->window().isVisible());
-  EXPECT_GE(Dock()->geometry().left(), form_->mdiArea()->geometry().right());
+  QMdiArea* mdi = form_->mdiArea();
+  EXPECT_GE(Dock()->mapToGlobal(QPoint(0, 0)).x(), mdi->mapToGlobal(QPoint(mdi->width(), 0)).x() - 1);
   QAction* f5 = form_->MenuAction("sterowanie");
   ASSERT_NE(f5, nullptr);
   EXPECT_EQ(f5->shortcut(), QKeySequence(Qt::Key_F5));
@@ -99,16 +102,24 @@ TEST_F(TsterWindowTest, HeatingWhileJoggingWarnsInStatusPanel2) {
   EXPECT_EQ(form_->statusPanels()->text(2), "");
 }
 
-TEST_F(TsterWindowTest, SpaceDuringAWaitStopsTheMachine) {
+TEST_F(TsterWindowTest, SpaceDuringTheStopsWaitStopsTheMachineAtOnce) {
   VirtualCutter& cutter = *link_->virtualCutter();
-  // A long motion runs; the operator presses Space while a jog waits for it.
   Controller& ctl = link_->controller();
-  ctl.SendMove(ctl.BuildMove('A', 0, 2000000, 0, kNoMoveParameter));
-  QTimer::singleShot(200, [this] { Key(*form_, QEvent::KeyPress, Qt::Key_Space); });
-  Key(*form_, QEvent::KeyPress, Qt::Key_Left);
+  // A job of one long move: its stop ("Q") waits for the move's end ...
+  ctl.SendMove(ctl.BuildMove('a', 0, 1000000, 0, 0xFFFF));
+  ctl.SendCommand(BuildEndOfProgram());
+  ctl.SendCommand(BuildLetter(cmd::kGo));
+  ctl.JobRunning = true;
+  Wait(100);
+  // ... unless the operator presses Space again meanwhile.
+  QTimer::singleShot(300, [this] { Key(*form_, QEvent::KeyPress, Qt::Key_Space); });
+  QElapsedTimer took;
+  took.start();
+  Key(*form_, QEvent::KeyPress, Qt::Key_Space);
+  EXPECT_LT(took.elapsed(), 3000);
   EXPECT_FALSE(cutter.State() & sb::kRun);
-  EXPECT_FALSE(panel_->ster().KeyJogActive);
-  Key(*form_, QEvent::KeyRelease, Qt::Key_Left);
+  EXPECT_TRUE(cutter.State() & sb::kPausedAtPoint);
+  EXPECT_FALSE(ctl.JobRunning);
 }
 
 // The picture of the documentation: TRESMONT_SCREENSHOT names the file to write.
