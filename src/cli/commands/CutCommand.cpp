@@ -98,10 +98,11 @@ bool RunToEnd(VirtualCutter& cutter, Clock& clock) {
   for (;;) {
     const uint64_t s = cutter.State();
     const bool moving = (s & sb::kRun) != 0;
-    if (!(s & sb::kWork) && !moving) return true;
-    if (cutter.ProgramCommands() == 0 && !moving) return true;
+    // A fault first: a machine that refused "G" has not run its program.
     if (s & (sb::kPausedAtPoint | sb::kWireBreak | sb::kDriverError)) return false;
     if (!(cutter.DriveStatus() & drive::kFalownikGotowy)) return false;  // the safety circuit is open
+    if (!(s & sb::kWork) && !moving) return true;
+    if (cutter.ProgramCommands() == 0 && !moving) return true;
     if (clock.Now() >= limit) return false;
     clock.Sleep(kPoll);
   }
@@ -125,7 +126,10 @@ int StreamReports(const std::filesystem::path& program, const StreamLengthTable&
 std::string FinalState(VirtualCutter& cutter) {
   const uint64_t s = cutter.State();
   const WireSample wire = cutter.Wire();
-  const char* program = (s & sb::kPausedAtPoint) ? "paused" : (s & sb::kWork) ? "running" : "ended";
+  // The older controllers' programs carry no end: one that has run out of
+  // commands and stands still has ended.
+  const bool running = (s & sb::kWork) && ((s & sb::kRun) || cutter.ProgramCommands() > 0);
+  const char* program = (s & sb::kPausedAtPoint) ? "paused" : running ? "running" : "ended";
   return std::string("final: heating ") + (wire.heating ? "on" : "off") + ", program " + program +
          ", position " + Fixed(wire.xFront, 2) + " " + Fixed(wire.yFront, 2) + " mm";
 }
