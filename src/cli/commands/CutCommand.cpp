@@ -68,6 +68,7 @@ class PrintedMessages final : public ControllerMessages {
         {"bladOdczytuPliku", "the program file could not be read: the transmission was stopped"},
         {"brakObrotow", "the wire drive did not reach its speed: heating off, the cut was not started"},
         {"ploterBrakLacznosci", "no connection with the controller"},
+        {"predkoscZaMala", "this machine cannot cut that slowly; the slowest speed it runs is used instead"},
         {"polecenieNiepelne",
          "a command reached the controller only in part: the link was reset, the program paused, the motion "
          "stopped and the heating switched off"},
@@ -210,9 +211,13 @@ int RunCut(const CutOptions& o) {
   }
 
   // The program file.
-  const CutProgramTarget target = CutProgramTargetFrom(
+  CutProgramTarget target = CutProgramTargetFrom(
       konfig, WriterMachineFrom(ctl, true), [&ctl](std::span<const uint8_t> b) { return ctl.SendCommand(b); },
       true, true);
+  target.speedTooSlow = [](double asked, double runsAt) {
+    std::cerr << "warning: " << PrintedMessages::Text("Transmission", "predkoscZaMala") << " (" << Fixed(asked, 0)
+              << " mm/min: " << Fixed(runsAt, 0) << " mm/min)\n";
+  };
   CutProgramRequest request;
   request.cutFrame = !o.skipFrame;
   if (const auto failed = ReportUnwritten(WriteCutProgram(prj, program, target, request), prj, program))
