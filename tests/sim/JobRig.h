@@ -120,7 +120,8 @@ struct JobRig {
     }
   }
   // The program's timers for up to ms of machine time, or until done.
-  void Run(int ms, const std::function<bool()>& done = [] { return false; }) {
+  void Run(
+      int ms, const std::function<bool()>& done = [] { return false; }) {
     const Clock::Ms end = clock.Now() + Clock::Ms(ms);
     while (clock.Now() < end && !done()) {
       const Clock::Ms now = clock.Now();

@@ -136,6 +136,23 @@ TEST(JobControl, StartOnAProgramPausedWithTheWireHotContinuesIt) {
   ExpectEveryVertexCut(rig);
 }
 
+TEST(JobControl, TheMachinesButtonsStartAndStopTheJob) {
+  JobRig rig;
+  ReadyAt(rig, 100, 100);
+  rig.cutter.PressStart();
+  rig.Run(600'000, [&] { return rig.ctl.JobRunning && rig.cutter.Wire().xFront > 110; });
+  ASSERT_TRUE(rig.ctl.JobRunning);
+  EXPECT_EQ(rig.job.RunCounter(), 1);
+  rig.cutter.PressStop();
+  rig.Run(2'000);
+  EXPECT_TRUE(rig.job.Paused());
+  EXPECT_FALSE(rig.cutter.Wire().heating);
+  rig.job.Kontynuacja1Click();
+  rig.Run(3'600'000, [&] { return rig.Ended(); });
+  ASSERT_TRUE(rig.Ended());
+  ExpectEveryVertexCut(rig);
+}
+
 TEST(JobControl, AWireBreakMidCutStopsAndReportsOnce) {
   JobRig rig;
   ReadyAt(rig, 100, 100);
@@ -184,7 +201,11 @@ TEST(JobControl, RefusedStartsSendNothing) {
       {"larger than the machine", [](JobRig& r) { r.Open("IN;PU0,0;PD400000,0,400000,1200,0,1200,0,0;"); },
        "Main_window/projektZaDuzy"},
       {"controller absent", [](JobRig& r) { r.cutter.Unplug(); }, "Control/ploterBrakLacznosci"},
-      {"wire broken", [](JobRig& r) { r.cutter.BreakWire(); r.host.answers = {JobAnswer::Cancel}; },
+      {"wire broken",
+       [](JobRig& r) {
+         r.cutter.BreakWire();
+         r.host.answers = {JobAnswer::Cancel};
+       },
        "Control/zerwanyDrut"},
       {"safety circuit open", [](JobRig& r) { r.cutter.OpenSafetyCircuit(); }, "Control/maszynaZablokowana"},
       {"rotary work mode", [](JobRig& r) { r.konfig.Mode.SetItemIndex(kModeRotary); },
@@ -199,8 +220,8 @@ TEST(JobControl, RefusedStartsSendNothing) {
     rig.job.Start1Click();
     EXPECT_FALSE(rig.arm.Enabled());
     EXPECT_FALSE(rig.ctl.JobRunning);
-    EXPECT_TRUE(rig.tap.reports.empty()) << rig.tap.reports.size() << " reports, first "
-                                         << char(rig.tap.reports.front().first);
+    EXPECT_TRUE(rig.tap.reports.empty())
+        << rig.tap.reports.size() << " reports, first " << char(rig.tap.reports.front().first);
     EXPECT_FALSE(rig.cutter.Wire().heating);
     if (c.message) {
       EXPECT_EQ(rig.host.Count(c.message), 1) << (rig.host.messages.empty() ? "" : rig.host.messages.front());

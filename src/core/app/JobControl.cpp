@@ -32,7 +32,8 @@ int UnjoinedFigures(const TMDIChild& prj) {
 }  // namespace
 
 JobControl::JobControl(Controller& ctl, Clock& clock, TTransArm& arm, const TDlgkonfig& konfig,
-                       const CommandLine& cmd, JobControlHost& host, TextLookup text, std::filesystem::path dataDir)
+                       const CommandLine& cmd, JobControlHost& host, TextLookup text,
+                       std::filesystem::path dataDir)
     : ctl_(ctl),
       clock_(clock),
       arm_(arm),
@@ -77,7 +78,8 @@ void JobControl::StartCiecia() {
   TMDIChild* prj = host_.ActiveProject();
   if (!prj) return;
   tnij(+1);
-  if (konfig_.CatDir.ItemIndex() == 2) prj->kierPosuwuX_Ciecie = static_cast<int8_t>(-prj->kierPosuwuX_Ciecie);
+  if (konfig_.CatDir.ItemIndex() == 2)
+    prj->kierPosuwuX_Ciecie = static_cast<int8_t>(-prj->kierPosuwuX_Ciecie);
 }
 
 bool JobControl::tnij(int /*dir*/) {
@@ -124,12 +126,13 @@ bool JobControl::Launch(TMDIChild& prj) {
   // file that cannot be written stops the start here.
   const bool front = panel_ ? panel_->Front() : true, back = panel_ ? panel_->Back() : true;
   const CutProgramTarget target = CutProgramTargetFrom(
-      konfig_, WriterMachineFrom(ctl_, front), [this](std::span<const uint8_t> b) { return ctl_.SendCommand(b); },
-      front, back);
+      konfig_, WriterMachineFrom(ctl_, front),
+      [this](std::span<const uint8_t> b) { return ctl_.SendCommand(b); }, front, back);
   const std::filesystem::path file = ProgramFile();
   const CutProgramResult written = WriteCutProgram(prj, file, target, request);
   if (written.status == CutProgramStatus::FileError) {
-    Error("", Txt("Universal", "nieMoznaUtworzycPliku") + "\n" + file.string() + "\n" + written.error.message());
+    Error("",
+          Txt("Universal", "nieMoznaUtworzycPliku") + "\n" + file.string() + "\n" + written.error.message());
     return false;
   }
   if (written.status != CutProgramStatus::Written) {
@@ -257,11 +260,13 @@ bool JobControl::MoznaCiac() {
   }
   if (arm_.Enabled()) arm_.stop();
   if (mode == kModeIndependent && !ctl_.Params.IndependentY) {
-    host_.Message(PanelMessageKind::Warning, Txt("Universal", "uwaga"), Txt("Main_window", "oZniezalezneNiedostepne"));
+    host_.Message(PanelMessageKind::Warning, Txt("Universal", "uwaga"),
+                  Txt("Main_window", "oZniezalezneNiedostepne"));
     return false;
   }
   if (mode == kModeCross && !IsO5Family(ctl_.PlotState.info1)) {
-    host_.Message(PanelMessageKind::Warning, Txt("Universal", "uwaga"), Txt("Main_window", "o5PoprzeczneNiedostepne"));
+    host_.Message(PanelMessageKind::Warning, Txt("Universal", "uwaga"),
+                  Txt("Main_window", "o5PoprzeczneNiedostepne"));
     return false;
   }
   if (!test && !ctl_.PlotState.Bit(sb::kByloBazowanie)) {
@@ -283,12 +288,15 @@ bool JobControl::MoznaCiac() {
   if (mode == kModeCutting || mode == kModeIndependent) SingleLineEntry(*prj, directionText);
   if (mode == kModeCutting) {
     const double x = ctl_.PlotState.abspos[XF] / 100.0, y = ctl_.PlotState.abspos[YF] / 100.0;
-    const double left = JednostkiNaMm(prj->dsx_z_lewej) * scale, right = JednostkiNaMm(prj->dsx_z_prawej) * scale;
-    const double below = JednostkiNaMm(prj->dsy_ponizej) * scale, above = JednostkiNaMm(prj->dsy_powyzej) * scale;
+    const double left = JednostkiNaMm(prj->dsx_z_lewej) * scale,
+                 right = JednostkiNaMm(prj->dsx_z_prawej) * scale;
+    const double below = JednostkiNaMm(prj->dsy_ponizej) * scale,
+                 above = JednostkiNaMm(prj->dsy_powyzej) * scale;
     if (right + x > ctl_.Params.LimitX || above + y > ctl_.Params.LimitY || left > x || below > y) {
       std::string header = Txt("Configuration", "CatDir.caption");
       if (!directionText.empty()) header += " : " + directionText;
-      Error(header, Txt("Main_window", "projektPozaObszaremMaszyny") + "\r\n" + Txt("Main_window", "zmienPunktStartowy"));
+      Error(header, Txt("Main_window", "projektPozaObszaremMaszyny") + "\r\n" +
+                        Txt("Main_window", "zmienPunktStartowy"));
       return false;
     }
   }
@@ -297,15 +305,15 @@ bool JobControl::MoznaCiac() {
   if (!test && !WireTest(ctl_.Params.RampedHeating || konfig_.PowerOutput.ItemIndex() == 1)) return false;
   // The safety circuit (the inverter's ready signal).
   if (ctl_.ReadDriveStatus() && !(ctl_.PlotState.omronStatus & drive::kFalownikGotowy)) {
-    Error(Txt("Control", "ukladBezpieczenstwa"),
-          Txt("Control", "maszynaZablokowana") + "\n\r" + Txt("Control", "blokadaBezpieczenstwaZatrzymanoCiecie"));
+    Error(Txt("Control", "ukladBezpieczenstwa"), Txt("Control", "maszynaZablokowana") + "\n\r" +
+                                                     Txt("Control", "blokadaBezpieczenstwaZatrzymanoCiecie"));
     return false;
   }
   // The travel speed, once every check has passed.
   const int32_t multiplier = std::max<int32_t>(ctl_.Params.StepMultiplier, 1);
   const int64_t period = ctl_.SpeedToPeriod(Round64(konfig_.RapidSpeed() * multiplier)) / multiplier;
-  ctl_.SendCommand(
-      BuildSpeedPeriod(0, ctl_.Params.KFamily ? period : std::min<int64_t>(period, 0xFFFF), PeriodWidth::Bits32));
+  ctl_.SendCommand(BuildSpeedPeriod(0, ctl_.Params.KFamily ? period : std::min<int64_t>(period, 0xFFFF),
+                                    PeriodWidth::Bits32));
   return true;
 }
 

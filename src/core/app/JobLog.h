@@ -10,11 +10,11 @@ namespace tresmont {
 
 // What a cut's start record holds.
 struct CutStartRecord {
-  std::string projectName;    // the project window's caption
-  std::string configName;     // the configuration's caption
-  double cutSpeed = 0;        // mm/min
-  double workPower = 0;       // wire power or drive speed
-  double anglePause = 0;      // corner pause, ms
+  std::string projectName;  // the project window's caption
+  std::string configName;   // the configuration's caption
+  double cutSpeed = 0;      // mm/min
+  double workPower = 0;     // wire power or drive speed
+  double anglePause = 0;    // corner pause, ms
   double estimatedSeconds = 0;
   double cuttingLengthMm = 0;
 };

@@ -112,8 +112,8 @@ bool JobControlWindow::StartTransmission(const std::filesystem::path& file) {
 
 void JobControlWindow::Message(PanelMessageKind kind, const std::string& header, const std::string& text) {
   const ProgramContext& c = form_.context();
-  PokazKomunikat(&c.texts(), c.programDir(), QString::fromStdString(text), kind != PanelMessageKind::Information,
-                 QString::fromStdString(header));
+  PokazKomunikat(&c.texts(), c.programDir(), QString::fromStdString(text),
+                 kind != PanelMessageKind::Information, QString::fromStdString(header));
 }
 
 JobAnswer JobControlWindow::Ask(JobQuestion question, const std::string& text) {

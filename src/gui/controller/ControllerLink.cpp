@@ -97,8 +97,9 @@ bool ControllerLink::WriteTrace() {
   if (traceFile_.empty() || !virtual_) return true;
   if (const std::error_code ec = virtual_->Trace().WriteCsv(traceFile_)) {
     PokazKomunikat(&context_.texts(), context_.programDir(),
-                   QString::fromStdString(context_.texts().dajTxt("Universal", "nieMoznaUtworzycPliku")) + "\n" +
-                       QString::fromStdString(traceFile_) + "\n" + QString::fromStdString(ec.message()),
+                   QString::fromStdString(context_.texts().dajTxt("Universal", "nieMoznaUtworzycPliku")) +
+                       "\n" + QString::fromStdString(traceFile_) + "\n" +
+                       QString::fromStdString(ec.message()),
                    true);
     return false;
   }

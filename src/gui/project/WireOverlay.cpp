@@ -36,8 +36,9 @@ QRect WireOverlay::LastMoveRect(const ProjectView& view) const {
   if (trail_.empty()) return {};
   const TPoint& b = trail_.back();
   const TPoint& a = trail_.size() > 1 ? trail_[trail_.size() - 2] : b;
-  const QRect r = QRect(QPoint(view.ScreenX(a.X), view.ScreenY(a.Y)), QPoint(view.ScreenX(b.X), view.ScreenY(b.Y)))
-                      .normalized();
+  const QRect r =
+      QRect(QPoint(view.ScreenX(a.X), view.ScreenY(a.Y)), QPoint(view.ScreenX(b.X), view.ScreenY(b.Y)))
+          .normalized();
   return r.adjusted(-(kRing + 8), -(kRing + 8), kRing + 8, kRing + 8);
 }
 

@@ -58,7 +58,8 @@ class MessageCatcher {
 };
 
 // A 20 x 15 mm frame with a triangle inside.
-constexpr const char* kDrawing = "IN;SP1;PU0,0;PD800,0,800,600,0,600,0,0;PU200,150;PD600,150,400,450,200,150;PU;";
+constexpr const char* kDrawing =
+    "IN;SP1;PU0,0;PD800,0,800,600,0,600,0,0;PU200,150;PD600,150,400,450,200,150;PU;";
 
 class JobControlTest : public ::testing::Test {
  protected:
@@ -174,7 +175,8 @@ TEST_F(JobControlTest, StartStopContinueCutTheOpenedDrawing) {
   // Closing while the program runs is refused.
   EXPECT_FALSE(form_->close());
   EXPECT_TRUE(RunUntil([&] { return !messages.texts.isEmpty(); }, 2'000));
-  EXPECT_TRUE(messages.texts.join("").contains(QString::fromStdString(ctx_->texts().dajTxt("Main_window", "wyjscieNiemozliwe"))));
+  EXPECT_TRUE(messages.texts.join("").contains(
+      QString::fromStdString(ctx_->texts().dajTxt("Main_window", "wyjscieNiemozliwe"))));
   messages.texts.clear();
 
   Trigger("Wstrzymaj1");
@@ -217,7 +219,8 @@ TEST_F(JobControlTest, ScreenshotOfACutInProgress) {
   if (!target) GTEST_SKIP() << "TRESMONT_SCREENSHOT not set";
   MessageCatcher messages;
   Ready(320, 220);
-  const fs::path sample = fs::path(TRESMONT_SOURCE_DIR) / "tests" / "data" / "project" / "tresmont_sample.plt";
+  const fs::path sample =
+      fs::path(TRESMONT_SOURCE_DIR) / "tests" / "data" / "project" / "tresmont_sample.plt";
   form_->OtworzPlikPLT({}, QString::fromStdString(sample.string()), false);
   ASSERT_TRUE(RunUntil([&] { return form_->MenuAction("Start1")->isEnabled(); }, 30'000));
   Trigger("Start1");
