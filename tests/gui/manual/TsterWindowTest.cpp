@@ -87,7 +87,9 @@ TEST_F(TsterWindowTest, ArrowKeysJogTheVirtualCutterAndThePanelShowsWhereItStand
   const double x = cutter.Wire().xFront;
   EXPECT_GT(x, 0.0);
   Wait(300);  // a few polls
-  EXPECT_NEAR(Label("wmxf").toDouble(), x, 0.001);
+  // The controller reports hundredths of a millimetre; the identified
+  // machine's steps are finer.
+  EXPECT_NEAR(Label("wmxf").toDouble(), x, 0.005 + 1e-9);
   EXPECT_EQ(Label("lwmxf"), "X=");
   // Status panel 1: the machine's state from the poll.
   EXPECT_EQ(form_->statusPanels()->text(1), "Machine ready\r\nHome the machine first");
