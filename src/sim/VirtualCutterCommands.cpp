@@ -203,6 +203,7 @@ void VirtualCutter::Go() {
   executing_ = true;
   held_ = paused_ = pauseAtEnd_ = false;
   interrupted_.reset();
+  rampStep_ = 0;  // a new program starts from rest
   ++programsStarted_;
   Record();
 }
