@@ -40,7 +40,16 @@ class tfigura {
   // Values the project window recomputes for a figure it takes from a reader:
   // extreme indices, box, centre, open/closed by the join tolerance (plotter
   // units) and the load flags. A figure without points becomes invalid.
+  // Closed takes three or more points whose ends coincide (EndsCoincide), or
+  // whose ends meet within the tolerance while the box is longer than
+  // kClosingExtent tolerances on its longer side: a few segments shorter
+  // than the tolerance, or a thin spike, are not a closed contour.
   void PrzeliczPoWczytaniu(double joinTolerance);
+  static constexpr double kClosingExtent = 2.0;
+  // Closed only because its ends meet within the tolerance (a gap wider
+  // than one unit): joining may still carry such a figure on where a piece
+  // continues it exactly.
+  bool ClosedWithGap(double joinTolerance) const;
 
   // Writes one "x y org_color" line per point, CR LF ended, replacing the file.
   std::error_code ZapiszPunktyFigury(const std::filesystem::path& plik) const;

@@ -71,27 +71,20 @@ std::vector<std::vector<int>> CutPlanner::ContainersOf() const {
 }
 
 bool CutPlanner::TouchesOther(int i, const TPoint& q) const {
-  if (!touch_) {
-    for (int j = 0; j < N(); ++j) {
-      if (j == i) continue;
-      for (const TPoint& r : F(j).p)
-        if (Touch(q, r)) return true;
-    }
-    return false;
+  if (touch_) return touch_->TouchesOther(q, i);
+  for (int j = 0; j < N(); ++j) {
+    if (j == i) continue;
+    for (const TPoint& r : F(j).p)
+      if (Touch(q, r)) return true;
   }
-  bool hit = false;
-  touch_->ForEachTouching(q, [&](int fig, int) { hit = hit || fig != i; });
-  return hit;
+  return false;
 }
 
 // The lowest unjoined figure with a vertex touching a vertex of figure i.
+// Figures only ever join while touches propagate, so each figure's list of
+// touching figures is walked once per propagation.
 int CutPlanner::FirstTouchingUnjoined(int i) const {
-  int k = -1;
-  for (const TPoint& q : F(i).p)
-    touch_->ForEachTouching(q, [&](int fig, int) {
-      if (F(fig).stat != 0 && (k < 0 || fig < k)) k = fig;
-    });
-  return k;
+  return touch_->FirstToucher(i, [&](int k) { return F(k).stat == 0; });
 }
 
 void CutPlanner::TouchingLinksIndexed() {
@@ -102,16 +95,11 @@ void CutPlanner::TouchingLinksIndexed() {
   int from = 0;
   for (bool again = true; again;) {
     again = false;
-    std::vector<int> cand;
-    for (const TPoint& q : F(s).p)
-      touch_->ForEachTouching(q, [&](int fig, int) {
-        if (fig != s && fig >= from && F(fig).stat != 0) cand.push_back(fig);
-      });
-    std::sort(cand.begin(), cand.end());
-    cand.erase(std::unique(cand.begin(), cand.end()), cand.end());
+    const std::vector<int32_t> cand = touch_->Touchers(s);
     for (const int i : cand) {
+      if (i < from) continue;
       int cv = 0, pv = 0;
-      if (F(i).stat == 0 || !FindTouch(i, s, cv, pv)) continue;
+      if (F(i).stat == 0 || !touch_->FindTouch(i, s, cv, pv)) continue;
       const TPoint was = F(s).p[size_t(pv)];
       LinkTouching(i, s, cv, pv);
       if (F(s).p[size_t(pv)] != was) {
@@ -126,6 +114,7 @@ void CutPlanner::TouchingLinksIndexed() {
 
 void CutPlanner::TouchPropagationIndexed() {
   touch_->Sync();
+  touch_->ResetScans();
   // Joined figures still to be tried as sources, in list order.
   std::set<int> active;
   for (int i = 0; i < N(); ++i) {
@@ -146,7 +135,7 @@ void CutPlanner::TouchPropagationIndexed() {
         continue;
       }
       int cv = 0, pv = 0;
-      FindTouch(k, i, cv, pv);
+      touch_->FindTouch(k, i, cv, pv);
       LinkTouching(k, i, cv, pv);
       active.insert(k);
       linked = true;

@@ -117,6 +117,14 @@ bool FigureCollector::Meet(const TPoint& a, const TPoint& b) const {
   return PunktyBliskie(a, b, tolerance_);
 }
 
+bool FigureCollector::Coincide(const TPoint& a, const TPoint& b) const {
+  return EndsCoincide(a, b, tolerance_);
+}
+
+bool FigureCollector::TakesPart(const tfigura& f) const {
+  return f.p.size() > 1 && (f.otwarta || f.ClosedWithGap(tolerance_));
+}
+
 uint64_t FigureCollector::CellOf(const TPoint& p) const {
   return PackCell(FloorDiv(p.X, cell_), FloorDiv(p.Y, cell_));
 }
@@ -124,7 +132,7 @@ uint64_t FigureCollector::CellOf(const TPoint& p) const {
 void FigureCollector::Index(int slot) {
   const tfigura& f = *slots_[slot];
   byPoints_[hashes_[slot]].push_back(slot);
-  if (!Joinable(f) || !(tolerance_ > 0)) return;
+  if (!TakesPart(f) || !(tolerance_ > 0)) return;
   ends_[CellOf(f.p.front())].push_back(slot);
   ends_[CellOf(f.p.back())].push_back(slot);
 }
@@ -143,14 +151,23 @@ void FigureCollector::Unindex(int slot) {
     if (v.empty()) map.erase(it);
   };
   drop(byPoints_, hashes_[slot]);
-  if (!Joinable(f) || !(tolerance_ > 0)) return;
+  if (!TakesPart(f) || !(tolerance_ > 0)) return;
   drop(ends_, CellOf(f.p.front()));
   drop(ends_, CellOf(f.p.back()));
 }
 
-void FigureCollector::Join(tfigura& nowa) {
+void FigureCollector::Join(tfigura& nowa, bool withTolerance) {
   Chain chain(nowa);
-  auto firstMatch = [&](int from) {
+  auto meets = [&](bool coinciding) {
+    return [this, coinciding](const TPoint& a, const TPoint& b) {
+      return coinciding ? Coincide(a, b) : Meet(a, b);
+    };
+  };
+  // The lowest listed figure at or after `from` with an end that coincides
+  // with (or meets) an end of the chain; figures closed with a gap only
+  // take a coinciding end.
+  auto firstMatch = [&](int from, bool coinciding) {
+    const auto near = meets(coinciding);
     int best = std::numeric_limits<int>::max();
     const TPoint ends[2] = {chain.First(), chain.Last()};
     for (const TPoint& e : ends) {
@@ -162,33 +179,42 @@ void FigureCollector::Join(tfigura& nowa) {
           for (int32_t s : it->second) {
             if (s < from || s >= best) continue;
             const tfigura& o = *slots_[s];
-            if (Meet(chain.Last(), o.p.front()) || Meet(chain.Last(), o.p.back()) ||
-                Meet(chain.First(), o.p.front()) || Meet(chain.First(), o.p.back()))
+            if (!coinciding && !o.otwarta) continue;
+            if (near(chain.Last(), o.p.front()) || near(chain.Last(), o.p.back()) ||
+                near(chain.First(), o.p.front()) || near(chain.First(), o.p.back()))
               best = s;
           }
         }
     }
     return best == std::numeric_limits<int>::max() ? -1 : best;
   };
+  auto absorb = [&](int s, bool coinciding) {
+    const auto near = meets(coinciding);
+    const tfigura& o = *slots_[s];
+    if (near(chain.Last(), o.p.front()))
+      chain.Append(o, false);
+    else if (near(chain.Last(), o.p.back()))
+      chain.Append(o, true);
+    else if (near(chain.First(), o.p.front()))
+      chain.Prepend(o, true);
+    else
+      chain.Prepend(o, false);
+    Unindex(s);
+    slots_[s].reset();
+    --alive_;
+  };
 
-  bool changed = true;
-  while (changed) {
-    changed = false;
-    for (int s = firstMatch(0); s >= 0; s = firstMatch(s + 1)) {
-      const tfigura& o = *slots_[s];
-      if (Meet(chain.Last(), o.p.front()))
-        chain.Append(o, false);
-      else if (Meet(chain.Last(), o.p.back()))
-        chain.Append(o, true);
-      else if (Meet(chain.First(), o.p.front()))
-        chain.Prepend(o, true);
-      else
-        chain.Prepend(o, false);
-      Unindex(s);
-      slots_[s].reset();
-      --alive_;
-      changed = true;
+  for (;;) {
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (int s = firstMatch(0, true); s >= 0; s = firstMatch(s + 1, true)) {
+        absorb(s, true);
+        changed = true;
+      }
     }
+    const int s = withTolerance ? firstMatch(0, false) : -1;
+    if (s < 0) break;
+    absorb(s, false);
   }
   chain.Finish(nowa);
 }
@@ -203,7 +229,7 @@ bool FigureCollector::IsDuplicate(const tfigura& f, uint64_t hash) const {
 
 void FigureCollector::Add(std::unique_ptr<tfigura> nowa) {
   if (!nowa) return;
-  if (Joinable(*nowa) && tolerance_ > 0 && !ends_.empty()) Join(*nowa);
+  if (Joinable(*nowa) && tolerance_ > 0 && !ends_.empty()) Join(*nowa, false);
   const uint64_t hash = HashPoints(nowa->p);
   if (IsDuplicate(*nowa, hash)) return;
   nowa->PrzeliczPoWczytaniu(tolerance_);
@@ -214,7 +240,31 @@ void FigureCollector::Add(std::unique_ptr<tfigura> nowa) {
   Index(int(slots_.size()) - 1);
 }
 
+void FigureCollector::JoinWithinTolerance() {
+  if (!(tolerance_ > 0)) return;
+  for (size_t s = 0; s < slots_.size(); ++s) {
+    if (!slots_[s] || !slots_[s]->otwarta || slots_[s]->p.size() < 2) continue;
+    const int slot = int(s);
+    Unindex(slot);
+    std::unique_ptr<tfigura> f = std::move(slots_[s]);
+    const size_t before = f->p.size();
+    Join(*f, true);
+    if (f->p.size() != before) {
+      const uint64_t hash = HashPoints(f->p);
+      if (IsDuplicate(*f, hash)) {
+        --alive_;
+        continue;
+      }
+      f->PrzeliczPoWczytaniu(tolerance_);
+      hashes_[s] = hash;
+    }
+    slots_[s] = std::move(f);
+    Index(slot);
+  }
+}
+
 std::vector<std::unique_ptr<tfigura>> FigureCollector::Take() {
+  JoinWithinTolerance();
   std::vector<std::unique_ptr<tfigura>> out;
   out.reserve(alive_);
   for (auto& f : slots_)
