@@ -51,11 +51,8 @@ void tfigura::PrzeliczPoWczytaniu(double joinTolerance) {
   cent.Y = int32_t((int64_t(fig_pp.Y) + fig_pk.Y) / 2);
   valid = true;
   poziom = 0;
-  const double extent = std::max(fig_x_size, fig_y_size);
-  const bool closes =
-      EndsCoincide(p.front(), p.back(), joinTolerance) ||
-      (PunktyBliskie(p.front(), p.back(), joinTolerance) && extent > kClosingExtent * joinTolerance);
-  otwarta = !(p.size() >= 3 && closes);
+  otwarta = !ContourCloses(p.size(), p.front(), p.back(), joinTolerance,
+                           [&] { return std::max(fig_x_size, fig_y_size); });
   typ = otwarta ? 0 : 1;
   orginal = true;
   profil = true;

@@ -50,33 +50,40 @@ namespace tresmont {
 class FigureCollector {
  public:
   explicit FigureCollector(double joinTolerance);
+  ~FigureCollector();
 
   // Takes a valid figure whose colour the project keeps.
   void Add(std::unique_ptr<tfigura> nowa);
   // Joins the ends that meet within the tolerance (the second round), then
-  // gives the listed figures in list order; the collector is empty afterwards.
+  // gives the listed figures in list order, with their values computed; the
+  // collector is empty afterwards.
   std::vector<std::unique_ptr<tfigura>> Take();
 
   size_t Count() const { return alive_; }
 
  private:
-  void Join(tfigura& nowa, bool withTolerance);
+  // A listed figure while the file is read: its points are kept so that a
+  // join copies only the points of the smaller of the two figures, and its
+  // values are computed once, in Take.
+  struct Piece;
+
+  void Join(Piece& nowa, bool withTolerance);
   void JoinWithinTolerance();
-  bool IsDuplicate(const tfigura& f, uint64_t hash) const;
+  bool IsDuplicate(const Piece& f) const;
+  void Classify(Piece& f) const;
   void Index(int slot);
   void Unindex(int slot);
   uint64_t CellOf(const TPoint& p) const;
   bool Meet(const TPoint& a, const TPoint& b) const;
   bool Coincide(const TPoint& a, const TPoint& b) const;
-  bool TakesPart(const tfigura& f) const;
+  bool TakesPart(const Piece& f) const;
 
   double tolerance_;
-  int64_t cell_;                                 // grid cell edge, plotter units
-  std::vector<std::unique_ptr<tfigura>> slots_;  // list order; null once joined away
-  std::vector<uint64_t> hashes_;
+  int64_t cell_;                               // grid cell edge, plotter units
+  std::vector<std::unique_ptr<Piece>> slots_;  // list order; null once joined away
   size_t alive_ = 0;
   std::unordered_map<uint64_t, std::vector<int32_t>> ends_;      // cell -> slots
-  std::unordered_map<uint64_t, std::vector<int32_t>> byPoints_;  // point hash -> slots
+  std::unordered_map<uint64_t, std::vector<int32_t>> byPoints_;  // count and ends -> slots
 };
 
 }  // namespace tresmont
