@@ -9,7 +9,7 @@
 #include "geometry/matma.h"
 #include "project/CutPlanner.h"
 #include "project/TouchIndex.h"
-#include "project/VertexGrid.h"
+#include "project/VertexTree.h"
 #include "project/okno_plt.h"
 
 namespace tresmont {
@@ -158,8 +158,8 @@ void CutPlanner::NeighbourListsIndexed() {
     atLevel[f.poziom].push_back({f.cent.X, f.cent.Y, i, 0, 0});
     if (f.lezy_w >= 0 && f.lezy_w < n) inside[size_t(f.lezy_w)].push_back(i);
   }
-  std::map<int32_t, VertexGrid> grids;
-  for (auto& [level, entries] : atLevel) grids[level].Build(std::move(entries));
+  std::map<int32_t, VertexTree> trees;
+  for (auto& [level, entries] : atLevel) trees[level].Build(std::move(entries));
 
   struct Key {
     int64_t key;
@@ -192,16 +192,16 @@ void CutPlanner::NeighbourListsIndexed() {
     auto lbAt = [](int64_t penalty) {
       return [penalty](int64_t d2) { return (d2 <= 0 ? 0 : int64_t(std::sqrt(double(d2))) - 1) + penalty; };
     };
-    for (const auto& [level, grid] : grids) {
+    for (const auto& [level, tree] : trees) {
       if (level < f.poziom) continue;
-      grid.Search(f.cent.X, f.cent.Y, lbAt(0), bound, [&](const VertexEntry& e) {
+      tree.Search(f.cent.X, f.cent.Y, lbAt(0), bound, [&](const VertexEntry& e) {
         if (F(e.fig).lezy_w != i) offer({keyOf(e.fig), e.fig});
       });
     }
     if (best.size() < kNeighbours || best.front().key >= kLevelPenalty) {
-      for (const auto& [level, grid] : grids) {
+      for (const auto& [level, tree] : trees) {
         if (level >= f.poziom) continue;
-        grid.Search(f.cent.X, f.cent.Y, lbAt(kLevelPenalty), bound, [&](const VertexEntry& e) {
+        tree.Search(f.cent.X, f.cent.Y, lbAt(kLevelPenalty), bound, [&](const VertexEntry& e) {
           offer({keyOf(e.fig), e.fig});
         });
       }
