@@ -147,6 +147,7 @@ void JoinSearch::TargetJoined(int t) {
   alive_[size_t(t)] = 0;
   if (bucket_[size_t(t)] < 0) return;
   Bucket& b = buckets_[size_t(bucket_[size_t(t)])];
+  b.tree.RemoveFigure(t);
   b.dead += size_t(nEntries_[size_t(t)]);
   if (b.tree.size() > kRebuildAbove && 2 * b.dead > b.tree.size()) Rebuild(b);
 }

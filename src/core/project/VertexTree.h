@@ -1,10 +1,13 @@
 #pragma once
 // VertexTree: a k-d tree over figure vertices for cheapest-first searches
-// with a cost bound. Built once; entries that die are skipped by the caller
-// and the tree is built again from the survivors when they become few.
+// with a cost bound. Built once; a figure whose entries die is removed
+// (searches no longer enter parts of the tree that hold only removed
+// entries, though a leaf may still show one), and the caller builds the tree
+// again from the survivors when they become few.
 //
 //   VertexTree t;  t.Build(entries);
 //   t.Search(qx, qy, lb, bound, visit);
+//   t.RemoveFigure(fig);
 //
 // Search visits every entry in a node whose box can still hold something
 // not dearer than bound(): lb maps a squared distance to the least cost a
@@ -31,6 +34,7 @@ class VertexTree {
  public:
   void Build(std::vector<VertexEntry> entries);
   size_t size() const { return entries_.size(); }
+  void RemoveFigure(int32_t fig);
   const std::vector<VertexEntry>& entries() const { return entries_; }
 
   template <class Lb, class Bound, class Visit>
@@ -41,6 +45,8 @@ class VertexTree {
     int32_t x0, y0, x1, y1;  // box of the node's entries
     uint32_t begin, end;     // its entries
     int32_t left = -1, right = -1;
+    int32_t parent = -1;
+    uint32_t alive = 0;  // entries not removed
   };
   int32_t Make(uint32_t begin, uint32_t end);
   static int64_t Sq(int64_t d) {
@@ -54,6 +60,10 @@ class VertexTree {
 
   std::vector<VertexEntry> entries_;
   std::vector<Node> nodes_;
+  std::vector<int32_t> leafOf_;     // per entry: its leaf
+  std::vector<uint32_t> figStart_;  // per figure: its entries in figEntries_
+  std::vector<uint32_t> figEntries_;
+  std::vector<char> removed_;
 };
 
 template <class Lb, class Bound, class Visit>
@@ -66,7 +76,7 @@ void VertexTree::Search(int64_t qx, int64_t qy, Lb lb, Bound bound, Visit visit)
   stack[sp++] = 0;
   while (sp > 0) {
     const Node& n = nodes_[size_t(stack[--sp])];
-    if (lb(Distance2(n, qx, qy)) > bound()) continue;
+    if (n.alive == 0 || lb(Distance2(n, qx, qy)) > bound()) continue;
     if (n.left < 0) {
       for (uint32_t k = n.begin; k < n.end; ++k) visit(entries_[k]);
       continue;
