@@ -51,12 +51,17 @@ void tfigura::PrzeliczPoWczytaniu(double joinTolerance) {
   cent.Y = int32_t((int64_t(fig_pp.Y) + fig_pk.Y) / 2);
   valid = true;
   poziom = 0;
-  otwarta = !(p.size() >= 3 && PunktyBliskie(p.front(), p.back(), joinTolerance));
+  otwarta = !ContourCloses(p.size(), p.front(), p.back(), joinTolerance,
+                           [&] { return std::max(fig_x_size, fig_y_size); });
   typ = otwarta ? 0 : 1;
   orginal = true;
   profil = true;
   stat = 1;
   werr = false;
+}
+
+bool tfigura::ClosedWithGap(double joinTolerance) const {
+  return !otwarta && p.size() >= 3 && !EndsCoincide(p.front(), p.back(), joinTolerance);
 }
 
 std::error_code tfigura::ZapiszPunktyFigury(const std::filesystem::path& plik) const {

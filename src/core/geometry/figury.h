@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geometry/Points.h"
+#include "geometry/matma.h"
 
 namespace tresmont {
 
@@ -40,7 +41,12 @@ class tfigura {
   // Values the project window recomputes for a figure it takes from a reader:
   // extreme indices, box, centre, open/closed by the join tolerance (plotter
   // units) and the load flags. A figure without points becomes invalid.
+  // Closed or open by ContourCloses.
   void PrzeliczPoWczytaniu(double joinTolerance);
+  // Closed only because its ends meet within the tolerance (a gap wider
+  // than one unit): joining may still carry such a figure on where a piece
+  // continues it exactly.
+  bool ClosedWithGap(double joinTolerance) const;
 
   // Writes one "x y org_color" line per point, CR LF ended, replacing the file.
   std::error_code ZapiszPunktyFigury(const std::filesystem::path& plik) const;
@@ -95,5 +101,20 @@ class tfigura {
   bool zamknieta = false;
   bool Gprzestawcza = false;
 };
+
+// Whether a contour of `points` points with these ends counts as closed:
+// three or more points whose ends coincide (EndsCoincide), or whose ends
+// meet within the tolerance while the contour's box is longer than
+// kClosingExtent tolerances on its longer side (extent() gives that
+// length; it is asked only then). A few segments shorter than the
+// tolerance, or a thin spike, are not a closed contour.
+inline constexpr double kClosingExtent = 2.0;
+template <class Extent>
+bool ContourCloses(std::size_t points, const TPoint& first, const TPoint& last, double joinTolerance,
+                   Extent extent) {
+  if (points < 3) return false;
+  if (EndsCoincide(first, last, joinTolerance)) return true;
+  return PunktyBliskie(first, last, joinTolerance) && double(extent()) > kClosingExtent * joinTolerance;
+}
 
 }  // namespace tresmont

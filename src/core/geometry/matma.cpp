@@ -43,6 +43,10 @@ bool PunktyBliskie(const TPoint& a, const TPoint& b, double joinTolerance) {
   return std::fabs(Dx(a, b)) < joinTolerance && std::fabs(Dy(a, b)) < joinTolerance;
 }
 
+bool EndsCoincide(const TPoint& a, const TPoint& b, double joinTolerance) {
+  return std::fabs(Dx(a, b)) <= 1 && std::fabs(Dy(a, b)) <= 1 && PunktyBliskie(a, b, joinTolerance);
+}
+
 bool PunktyRRowne(const trealpoint& a, const trealpoint& b) {
   return a.x == b.x && a.y == b.y;
 }

@@ -27,6 +27,10 @@ inline constexpr double kDefaultJoinTolerance = 10.0;
 bool PunktyRowne(const TPoint& a, const TPoint& b);
 // |dx| and |dy| both below the join tolerance (plotter units).
 bool PunktyBliskie(const TPoint& a, const TPoint& b, double joinTolerance);
+// Ends that coincide: they meet within the join tolerance and differ by at
+// most one plotter unit on each axis (one point rounded twice, from two
+// entities or two curves). Joining prefers them to ends that merely meet.
+bool EndsCoincide(const TPoint& a, const TPoint& b, double joinTolerance);
 bool PunktyRRowne(const trealpoint& a, const trealpoint& b);
 bool PunktyRBliskie(const trealpoint& a, const trealpoint& b, double tolerance);
 

@@ -9,7 +9,7 @@
 #include "geometry/matma.h"
 #include "project/CutPlanner.h"
 #include "project/TouchIndex.h"
-#include "project/VertexGrid.h"
+#include "project/VertexTree.h"
 #include "project/okno_plt.h"
 
 namespace tresmont {
@@ -71,27 +71,20 @@ std::vector<std::vector<int>> CutPlanner::ContainersOf() const {
 }
 
 bool CutPlanner::TouchesOther(int i, const TPoint& q) const {
-  if (!touch_) {
-    for (int j = 0; j < N(); ++j) {
-      if (j == i) continue;
-      for (const TPoint& r : F(j).p)
-        if (Touch(q, r)) return true;
-    }
-    return false;
+  if (touch_) return touch_->TouchesOther(q, i);
+  for (int j = 0; j < N(); ++j) {
+    if (j == i) continue;
+    for (const TPoint& r : F(j).p)
+      if (Touch(q, r)) return true;
   }
-  bool hit = false;
-  touch_->ForEachTouching(q, [&](int fig, int) { hit = hit || fig != i; });
-  return hit;
+  return false;
 }
 
 // The lowest unjoined figure with a vertex touching a vertex of figure i.
+// Figures only ever join while touches propagate, so each figure's list of
+// touching figures is walked once per propagation.
 int CutPlanner::FirstTouchingUnjoined(int i) const {
-  int k = -1;
-  for (const TPoint& q : F(i).p)
-    touch_->ForEachTouching(q, [&](int fig, int) {
-      if (F(fig).stat != 0 && (k < 0 || fig < k)) k = fig;
-    });
-  return k;
+  return touch_->FirstToucher(i, [&](int k) { return F(k).stat == 0; });
 }
 
 void CutPlanner::TouchingLinksIndexed() {
@@ -102,16 +95,11 @@ void CutPlanner::TouchingLinksIndexed() {
   int from = 0;
   for (bool again = true; again;) {
     again = false;
-    std::vector<int> cand;
-    for (const TPoint& q : F(s).p)
-      touch_->ForEachTouching(q, [&](int fig, int) {
-        if (fig != s && fig >= from && F(fig).stat != 0) cand.push_back(fig);
-      });
-    std::sort(cand.begin(), cand.end());
-    cand.erase(std::unique(cand.begin(), cand.end()), cand.end());
+    const std::vector<int32_t> cand = touch_->Touchers(s);
     for (const int i : cand) {
+      if (i < from) continue;
       int cv = 0, pv = 0;
-      if (F(i).stat == 0 || !FindTouch(i, s, cv, pv)) continue;
+      if (F(i).stat == 0 || !touch_->FindTouch(i, s, cv, pv)) continue;
       const TPoint was = F(s).p[size_t(pv)];
       LinkTouching(i, s, cv, pv);
       if (F(s).p[size_t(pv)] != was) {
@@ -126,6 +114,7 @@ void CutPlanner::TouchingLinksIndexed() {
 
 void CutPlanner::TouchPropagationIndexed() {
   touch_->Sync();
+  touch_->ResetScans();
   // Joined figures still to be tried as sources, in list order.
   std::set<int> active;
   for (int i = 0; i < N(); ++i) {
@@ -146,7 +135,7 @@ void CutPlanner::TouchPropagationIndexed() {
         continue;
       }
       int cv = 0, pv = 0;
-      FindTouch(k, i, cv, pv);
+      touch_->FindTouch(k, i, cv, pv);
       LinkTouching(k, i, cv, pv);
       active.insert(k);
       linked = true;
@@ -169,8 +158,8 @@ void CutPlanner::NeighbourListsIndexed() {
     atLevel[f.poziom].push_back({f.cent.X, f.cent.Y, i, 0, 0});
     if (f.lezy_w >= 0 && f.lezy_w < n) inside[size_t(f.lezy_w)].push_back(i);
   }
-  std::map<int32_t, VertexGrid> grids;
-  for (auto& [level, entries] : atLevel) grids[level].Build(std::move(entries));
+  std::map<int32_t, VertexTree> trees;
+  for (auto& [level, entries] : atLevel) trees[level].Build(std::move(entries));
 
   struct Key {
     int64_t key;
@@ -203,16 +192,16 @@ void CutPlanner::NeighbourListsIndexed() {
     auto lbAt = [](int64_t penalty) {
       return [penalty](int64_t d2) { return (d2 <= 0 ? 0 : int64_t(std::sqrt(double(d2))) - 1) + penalty; };
     };
-    for (const auto& [level, grid] : grids) {
+    for (const auto& [level, tree] : trees) {
       if (level < f.poziom) continue;
-      grid.Search(f.cent.X, f.cent.Y, lbAt(0), bound, [&](const VertexEntry& e) {
+      tree.Search(f.cent.X, f.cent.Y, lbAt(0), bound, [&](const VertexEntry& e) {
         if (F(e.fig).lezy_w != i) offer({keyOf(e.fig), e.fig});
       });
     }
     if (best.size() < kNeighbours || best.front().key >= kLevelPenalty) {
-      for (const auto& [level, grid] : grids) {
+      for (const auto& [level, tree] : trees) {
         if (level >= f.poziom) continue;
-        grid.Search(f.cent.X, f.cent.Y, lbAt(kLevelPenalty), bound, [&](const VertexEntry& e) {
+        tree.Search(f.cent.X, f.cent.Y, lbAt(kLevelPenalty), bound, [&](const VertexEntry& e) {
           offer({keyOf(e.fig), e.fig});
         });
       }

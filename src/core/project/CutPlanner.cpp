@@ -275,13 +275,21 @@ void CutPlanner::StartAndOutline() {
   for (int i = 0; i < N(); ++i) {
     const tfigura& f = F(i);
     if (f.typ != 0 || f.p.size() < 2) continue;
-    std::vector<char> touches(f.p.size(), 0);
-    for (size_t v = 0; v < f.p.size(); ++v) touches[v] = TouchesOther(i, f.p[v]);
-    const bool firstFree = !touches.front();
-    const bool lastFree = !touches.back();
-    const bool laterTouches = std::find(touches.begin() + 1, touches.end(), 1) != touches.end();
-    const bool earlierTouches = std::find(touches.begin(), touches.end() - 1, 1) != touches.end() - 1;
-    const bool one = (firstFree && !lastFree && laterTouches) || (lastFree && !firstFree && earlierTouches);
+    bool one = false;
+    if (touch_) {
+      // With two or more vertices, a touching last vertex is a later one
+      // that touches and a touching first vertex an earlier one: exactly
+      // one free end is all the rule asks.
+      one = TouchesOther(i, f.p.front()) != TouchesOther(i, f.p.back());
+    } else {
+      std::vector<char> touches(f.p.size(), 0);
+      for (size_t v = 0; v < f.p.size(); ++v) touches[v] = TouchesOther(i, f.p[v]);
+      const bool firstFree = !touches.front();
+      const bool lastFree = !touches.back();
+      const bool laterTouches = std::find(touches.begin() + 1, touches.end(), 1) != touches.end();
+      const bool earlierTouches = std::find(touches.begin(), touches.end() - 1, 1) != touches.end() - 1;
+      one = (firstFree && !lastFree && laterTouches) || (lastFree && !firstFree && earlierTouches);
+    }
     if (!one) continue;
     leadIn = true;
     const int64_t d = KwadratOdleglosci(f.fig_pp, w_.pp);
@@ -382,11 +390,13 @@ void CutPlanner::LinkTouching(int child, int parent, int cv, int pv) {
   SetStat(c, 0);
   // A generated join snaps its touching end onto the other figure.
   if (c.pen == 3) {
+    const TPoint was = c.p[size_t(cv)];
     c.p[size_t(cv)] = p.p[size_t(pv)];
-    if (touch_) touch_->Moved(child, cv);
+    if (touch_ && was != c.p[size_t(cv)]) touch_->Moved(child, cv, was);
   } else if (p.pen == 3) {
+    const TPoint was = p.p[size_t(pv)];
     p.p[size_t(pv)] = c.p[size_t(cv)];
-    if (touch_) touch_->Moved(parent, pv);
+    if (touch_ && was != p.p[size_t(pv)]) touch_->Moved(parent, pv, was);
   }
 }
 

@@ -14,7 +14,7 @@
 // figure, source figure, target vertex, source vertex.
 //
 // Run finds candidates, containers, touching figures and neighbours through
-// indexes (JoinSearch, TouchIndex, VertexGrid; docs/cut-plan.md); with
+// indexes (JoinSearch, TouchIndex, VertexTree; docs/cut-plan.md); with
 // CutPlanOptions::reference every step scans all pairs instead. Both give
 // the same plan.
 #include <cstddef>

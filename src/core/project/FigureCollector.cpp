@@ -19,102 +19,187 @@ uint64_t PackCell(int64_t cx, int64_t cy) {
   return (uint64_t(uint32_t(int32_t(cx))) << 32) | uint32_t(int32_t(cy));
 }
 
-uint64_t HashPoints(const std::vector<TPoint>& p) {
-  uint64_t h = 1469598103934665603ull ^ p.size();
-  for (const TPoint& q : p) {
-    h ^= (uint64_t(uint32_t(q.X)) << 32) | uint32_t(q.Y);
-    h *= 1099511628211ull;
-    h ^= h >> 29;
-  }
-  return h;
+uint64_t Mix(uint64_t h, uint64_t v) {
+  h ^= v;
+  h *= 1099511628211ull;
+  return h ^ (h >> 29);
+}
+
+uint64_t PointBits(const TPoint& q) {
+  return (uint64_t(uint32_t(q.X)) << 32) | uint32_t(q.Y);
 }
 
 bool Joinable(const tfigura& f) {
   return f.otwarta && f.p.size() > 1;
 }
 
-// The new figure while it grows at both ends: points put in front are kept
-// in head in reverse order, so that every rule costs only the points it adds.
-class Chain {
+// A list that grows at both ends and turns round in constant time: the
+// points put in front are kept reversed in front_, and the whole is read
+// backwards while flipped_.
+template <class T>
+class Seq {
  public:
-  explicit Chain(tfigura& f) : tail_(std::move(f.p)) {
-    withPps_ = !f.ListaPPS.empty() && f.ListaPPS.size() == tail_.size();
-    if (withPps_) ppsTail_ = std::move(f.ListaPPS);
-    hadPps_ = withPps_;
-  }
+  Seq() = default;
+  explicit Seq(std::vector<T> v) : back_(std::move(v)) {}
 
-  const TPoint& First() const { return head_.empty() ? tail_.front() : head_.back(); }
-  const TPoint& Last() const { return tail_.back(); }
+  size_t size() const { return front_.size() + back_.size(); }
+  const T& operator[](size_t i) const { return const_cast<Seq&>(*this).At(i); }
+  const T& front() const { return (*this)[0]; }
+  const T& back() const { return (*this)[size() - 1]; }
+  void set(size_t i, const T& v) { At(i) = v; }
+  void push_back(const T& v) { (flipped_ ? front_ : back_).push_back(v); }
+  void push_front(const T& v) { (flipped_ ? back_ : front_).push_back(v); }
+  void reverse() { flipped_ = !flipped_; }
+  void clear() { *this = Seq(); }
 
-  void Append(const tfigura& old, bool backwards) {
-    const size_t n = old.p.size();
-    const bool pps = Carry(old);
-    if (!backwards) {
-      for (size_t i = 1; i < n; ++i) Push(tail_, ppsTail_, old, i, pps);
-    } else {
-      for (size_t i = n - 1; i-- > 0;) Push(tail_, ppsTail_, old, i, pps);
-    }
-  }
-  void Prepend(const tfigura& old, bool fromSecond) {
-    const size_t n = old.p.size();
-    const bool pps = Carry(old);
-    if (fromSecond) {
-      for (size_t i = 1; i < n; ++i) Push(head_, ppsHead_, old, i, pps);
-    } else {
-      for (size_t i = n - 1; i-- > 0;) Push(head_, ppsHead_, old, i, pps);
-    }
-  }
-
-  // Puts the joined points (and process values, when every piece had them) back.
-  void Finish(tfigura& f) {
-    std::vector<TPoint> p;
-    p.reserve(head_.size() + tail_.size());
-    p.insert(p.end(), head_.rbegin(), head_.rend());
-    p.insert(p.end(), tail_.begin(), tail_.end());
-    f.p = std::move(p);
-    if (withPps_) {
-      std::vector<TParamPPS> v;
-      v.reserve(ppsHead_.size() + ppsTail_.size());
-      v.insert(v.end(), ppsHead_.rbegin(), ppsHead_.rend());
-      v.insert(v.end(), ppsTail_.begin(), ppsTail_.end());
-      f.ListaPPS = std::move(v);
-    } else if (hadPps_) {
-      f.ListaPPS.clear();
-    }
+  std::vector<T> Take() && {
+    if (!flipped_ && front_.empty()) return std::move(back_);
+    std::vector<T> out;
+    out.reserve(size());
+    for (size_t i = 0; i < size(); ++i) out.push_back((*this)[i]);
+    return out;
   }
 
  private:
-  // Process values stay with their points only while every joined piece
-  // has one per point; otherwise the joined figure carries none, rather than
-  // a list that no longer lines up with its points.
-  bool Carry(const tfigura& old) {
-    if (withPps_ && old.ListaPPS.size() != old.p.size()) {
-      withPps_ = false;
-      ppsHead_.clear();
-      ppsTail_.clear();
-    }
-    return withPps_;
-  }
-  static void Push(std::vector<TPoint>& pts, std::vector<TParamPPS>& pps, const tfigura& old, size_t i,
-                   bool withPps) {
-    pts.push_back(old.p[i]);
-    if (withPps) pps.push_back(old.ListaPPS[i]);
+  T& At(size_t i) {
+    if (flipped_) i = size() - 1 - i;
+    return i < front_.size() ? front_[front_.size() - 1 - i] : back_[i - front_.size()];
   }
 
-  std::vector<TPoint> head_, tail_;
-  std::vector<TParamPPS> ppsHead_, ppsTail_;
-  bool withPps_ = false;
-  bool hadPps_ = false;
+  std::vector<T> front_, back_;
+  bool flipped_ = false;
 };
 
 }  // namespace
+
+struct FigureCollector::Piece {
+  std::unique_ptr<tfigura> fig;  // everything but the points (and process values)
+  Seq<TPoint> p;
+  Seq<TParamPPS> pps;
+  bool withPps = false;  // one process value per point, carried through joins
+  bool joined = false;
+  bool open = true;  // as the closing rule has it
+  bool gap = false;  // closed only because its ends meet within the tolerance
+  uint64_t key = 0;  // point count and ends: duplicates share it
+
+  explicit Piece(std::unique_ptr<tfigura> f) : fig(std::move(f)) {
+    withPps = !fig->ListaPPS.empty() && fig->ListaPPS.size() == fig->p.size();
+    if (withPps) pps = Seq<TParamPPS>(std::move(fig->ListaPPS));
+    p = Seq<TPoint>(std::move(fig->p));
+  }
+
+  void Key() {
+    key = Mix(Mix(Mix(1469598103934665603ull, p.size()), PointBits(p.front())), PointBits(p.back()));
+  }
+
+  int64_t Extent() const {
+    int32_t x0 = p.front().X, x1 = x0, y0 = p.front().Y, y1 = y0;
+    for (size_t i = 1; i < p.size(); ++i) {
+      x0 = std::min(x0, p[i].X);
+      x1 = std::max(x1, p[i].X);
+      y0 = std::min(y0, p[i].Y);
+      y1 = std::max(y1, p[i].Y);
+    }
+    return std::max(int64_t(x1) - x0, int64_t(y1) - y0);
+  }
+
+  bool SamePoints(const Piece& o) const {
+    if (o.p.size() != p.size()) return false;
+    for (size_t i = 0; i < p.size(); ++i)
+      if (p[i] != o.p[i]) return false;
+    return true;
+  }
+
+  // Joins old into this figure by the end rule (1 to 4), keeping the
+  // larger of the two lists and copying the points of the smaller.
+  void Absorb(Piece& old, int rule) {
+    joined = true;
+    if (withPps && !old.withPps) {
+      withPps = false;
+      pps.clear();
+    }
+    Grow(p, std::move(old.p), rule);
+    if (withPps) Grow(pps, std::move(old.pps), rule);
+  }
+
+  template <class T>
+  static void Grow(Seq<T>& c, Seq<T>&& o, int rule) {
+    const size_t n = c.size(), m = o.size();
+    if (n >= m) {
+      switch (rule) {
+        case 1:  // new last = old first
+          for (size_t k = 1; k < m; ++k) c.push_back(o[k]);
+          break;
+        case 2:  // new last = old last
+          for (size_t k = m - 1; k-- > 0;) c.push_back(o[k]);
+          break;
+        case 3:  // new first = old first
+          for (size_t k = 1; k < m; ++k) c.push_front(o[k]);
+          break;
+        default:  // new first = old last
+          for (size_t k = m - 1; k-- > 0;) c.push_front(o[k]);
+          break;
+      }
+      return;
+    }
+    // The same result built on the old list: its meeting end takes the new
+    // figure's point, which the rule keeps.
+    switch (rule) {
+      case 1:  // new + old[1..]
+        o.set(0, c[n - 1]);
+        for (size_t k = n - 1; k-- > 0;) o.push_front(c[k]);
+        break;
+      case 2:  // new + old[m-2..0]
+        o.set(m - 1, c[n - 1]);
+        o.reverse();
+        for (size_t k = n - 1; k-- > 0;) o.push_front(c[k]);
+        break;
+      case 3:  // old[m-1..1] + new
+        o.set(0, c[0]);
+        o.reverse();
+        for (size_t k = 1; k < n; ++k) o.push_back(c[k]);
+        break;
+      default:  // old[0..m-2] + new
+        o.set(m - 1, c[0]);
+        for (size_t k = 1; k < n; ++k) o.push_back(c[k]);
+        break;
+    }
+    c = std::move(o);
+  }
+
+  std::unique_ptr<tfigura> Finish(double tolerance) && {
+    fig->p = std::move(p).Take();
+    if (withPps)
+      fig->ListaPPS = std::move(pps).Take();
+    else if (joined)
+      fig->ListaPPS.clear();
+    fig->PrzeliczPoWczytaniu(tolerance);
+    return std::move(fig);
+  }
+};
 
 FigureCollector::FigureCollector(double joinTolerance)
     : tolerance_(joinTolerance),
       cell_(joinTolerance > 1 ? int64_t(std::min(std::ceil(joinTolerance), 4.0e9)) : 1) {}
 
+FigureCollector::~FigureCollector() = default;
+
 bool FigureCollector::Meet(const TPoint& a, const TPoint& b) const {
   return PunktyBliskie(a, b, tolerance_);
+}
+
+bool FigureCollector::Coincide(const TPoint& a, const TPoint& b) const {
+  return EndsCoincide(a, b, tolerance_);
+}
+
+bool FigureCollector::TakesPart(const Piece& f) const {
+  return f.p.size() > 1 && (f.open || f.gap);
+}
+
+// The closing rule of the figure values, on the listed points.
+void FigureCollector::Classify(Piece& f) const {
+  f.open = !ContourCloses(f.p.size(), f.p.front(), f.p.back(), tolerance_, [&] { return f.Extent(); });
+  f.gap = !f.open && !Coincide(f.p.front(), f.p.back());
 }
 
 uint64_t FigureCollector::CellOf(const TPoint& p) const {
@@ -122,15 +207,15 @@ uint64_t FigureCollector::CellOf(const TPoint& p) const {
 }
 
 void FigureCollector::Index(int slot) {
-  const tfigura& f = *slots_[slot];
-  byPoints_[hashes_[slot]].push_back(slot);
-  if (!Joinable(f) || !(tolerance_ > 0)) return;
+  const Piece& f = *slots_[slot];
+  byPoints_[f.key].push_back(slot);
+  if (!TakesPart(f) || !(tolerance_ > 0)) return;
   ends_[CellOf(f.p.front())].push_back(slot);
   ends_[CellOf(f.p.back())].push_back(slot);
 }
 
 void FigureCollector::Unindex(int slot) {
-  const tfigura& f = *slots_[slot];
+  const Piece& f = *slots_[slot];
   auto drop = [slot](std::unordered_map<uint64_t, std::vector<int32_t>>& map, uint64_t key) {
     auto it = map.find(key);
     if (it == map.end()) return;
@@ -142,18 +227,26 @@ void FigureCollector::Unindex(int slot) {
     }
     if (v.empty()) map.erase(it);
   };
-  drop(byPoints_, hashes_[slot]);
-  if (!Joinable(f) || !(tolerance_ > 0)) return;
+  drop(byPoints_, f.key);
+  if (!TakesPart(f) || !(tolerance_ > 0)) return;
   drop(ends_, CellOf(f.p.front()));
   drop(ends_, CellOf(f.p.back()));
 }
 
-void FigureCollector::Join(tfigura& nowa) {
-  Chain chain(nowa);
-  auto firstMatch = [&](int from) {
+void FigureCollector::Join(Piece& chain, bool withTolerance) {
+  auto meets = [this](bool coinciding) {
+    return [this, coinciding](const TPoint& a, const TPoint& b) {
+      return coinciding ? Coincide(a, b) : Meet(a, b);
+    };
+  };
+  // The lowest listed figure at or after `from` with an end that coincides
+  // with (or meets) an end of the chain; figures closed with a gap only
+  // take a coinciding end.
+  auto firstMatch = [&](int from, bool coinciding) {
+    const auto near = meets(coinciding);
     int best = std::numeric_limits<int>::max();
-    const TPoint ends[2] = {chain.First(), chain.Last()};
-    for (const TPoint& e : ends) {
+    const TPoint first = chain.p.front(), last = chain.p.back();
+    for (const TPoint& e : {first, last}) {
       const int64_t cx = FloorDiv(e.X, cell_), cy = FloorDiv(e.Y, cell_);
       for (int64_t dx = -1; dx <= 1; ++dx)
         for (int64_t dy = -1; dy <= 1; ++dy) {
@@ -161,66 +254,95 @@ void FigureCollector::Join(tfigura& nowa) {
           if (it == ends_.end()) continue;
           for (int32_t s : it->second) {
             if (s < from || s >= best) continue;
-            const tfigura& o = *slots_[s];
-            if (Meet(chain.Last(), o.p.front()) || Meet(chain.Last(), o.p.back()) ||
-                Meet(chain.First(), o.p.front()) || Meet(chain.First(), o.p.back()))
+            const Piece& o = *slots_[s];
+            if (!coinciding && !o.open) continue;
+            if (near(last, o.p.front()) || near(last, o.p.back()) || near(first, o.p.front()) ||
+                near(first, o.p.back()))
               best = s;
           }
         }
     }
     return best == std::numeric_limits<int>::max() ? -1 : best;
   };
+  auto absorb = [&](int s, bool coinciding) {
+    const auto near = meets(coinciding);
+    Piece& o = *slots_[s];
+    const TPoint first = chain.p.front(), last = chain.p.back();
+    const int rule = near(last, o.p.front())    ? 1
+                     : near(last, o.p.back())   ? 2
+                     : near(first, o.p.front()) ? 3
+                                                : 4;
+    Unindex(s);
+    chain.Absorb(o, rule);
+    slots_[s].reset();
+    --alive_;
+  };
 
-  bool changed = true;
-  while (changed) {
-    changed = false;
-    for (int s = firstMatch(0); s >= 0; s = firstMatch(s + 1)) {
-      const tfigura& o = *slots_[s];
-      if (Meet(chain.Last(), o.p.front()))
-        chain.Append(o, false);
-      else if (Meet(chain.Last(), o.p.back()))
-        chain.Append(o, true);
-      else if (Meet(chain.First(), o.p.front()))
-        chain.Prepend(o, true);
-      else
-        chain.Prepend(o, false);
-      Unindex(s);
-      slots_[s].reset();
-      --alive_;
-      changed = true;
+  for (;;) {
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (int s = firstMatch(0, true); s >= 0; s = firstMatch(s + 1, true)) {
+        absorb(s, true);
+        changed = true;
+      }
     }
+    const int s = withTolerance ? firstMatch(0, false) : -1;
+    if (s < 0) break;
+    absorb(s, false);
   }
-  chain.Finish(nowa);
 }
 
-bool FigureCollector::IsDuplicate(const tfigura& f, uint64_t hash) const {
-  auto it = byPoints_.find(hash);
+bool FigureCollector::IsDuplicate(const Piece& f) const {
+  auto it = byPoints_.find(f.key);
   if (it == byPoints_.end()) return false;
   for (int32_t s : it->second)
-    if (slots_[s]->p == f.p) return true;
+    if (slots_[s]->SamePoints(f)) return true;
   return false;
 }
 
 void FigureCollector::Add(std::unique_ptr<tfigura> nowa) {
-  if (!nowa) return;
-  if (Joinable(*nowa) && tolerance_ > 0 && !ends_.empty()) Join(*nowa);
-  const uint64_t hash = HashPoints(nowa->p);
-  if (IsDuplicate(*nowa, hash)) return;
-  nowa->PrzeliczPoWczytaniu(tolerance_);
+  if (!nowa || nowa->p.empty()) return;
+  const bool joinable = Joinable(*nowa);
+  auto piece = std::make_unique<Piece>(std::move(nowa));
+  if (joinable && tolerance_ > 0 && !ends_.empty()) Join(*piece, false);
+  piece->Key();
+  if (IsDuplicate(*piece)) return;
   if (slots_.size() >= size_t(std::numeric_limits<int32_t>::max())) return;
-  slots_.push_back(std::move(nowa));
-  hashes_.push_back(hash);
+  Classify(*piece);
+  slots_.push_back(std::move(piece));
   ++alive_;
   Index(int(slots_.size()) - 1);
 }
 
+void FigureCollector::JoinWithinTolerance() {
+  if (!(tolerance_ > 0)) return;
+  for (size_t s = 0; s < slots_.size(); ++s) {
+    if (!slots_[s] || !slots_[s]->open || slots_[s]->p.size() < 2) continue;
+    const int slot = int(s);
+    Unindex(slot);
+    std::unique_ptr<Piece> f = std::move(slots_[s]);
+    const size_t before = f->p.size();
+    Join(*f, true);
+    if (f->p.size() != before) {
+      f->Key();
+      if (IsDuplicate(*f)) {
+        --alive_;
+        continue;
+      }
+      Classify(*f);
+    }
+    slots_[s] = std::move(f);
+    Index(slot);
+  }
+}
+
 std::vector<std::unique_ptr<tfigura>> FigureCollector::Take() {
+  JoinWithinTolerance();
   std::vector<std::unique_ptr<tfigura>> out;
   out.reserve(alive_);
   for (auto& f : slots_)
-    if (f) out.push_back(std::move(f));
+    if (f) out.push_back(std::move(*f).Finish(tolerance_));
   slots_.clear();
-  hashes_.clear();
   ends_.clear();
   byPoints_.clear();
   alive_ = 0;

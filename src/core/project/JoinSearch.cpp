@@ -9,7 +9,7 @@ namespace tresmont {
 
 namespace {
 
-constexpr size_t kRebuildAbove = 256;  // entries; smaller grids just skip the dead
+constexpr size_t kRebuildAbove = 256;  // entries; smaller trees just skip the dead
 
 bool InNeighbours(const tfigura& s, int t) {
   return std::find(s.tab_naj.begin(), s.tab_naj.end(), t) != s.tab_naj.end();
@@ -73,7 +73,7 @@ JoinSearch::JoinSearch(const TMDIChild& w, JoinVariant v, int container, std::ve
       ++nEntries_[i];
     }
   }
-  for (size_t b = 0; b < buckets_.size(); ++b) buckets_[b].grid.Build(std::move(pending[b]));
+  for (size_t b = 0; b < buckets_.size(); ++b) buckets_[b].tree.Build(std::move(pending[b]));
   for (size_t i = 0; i < n; ++i)
     if (IsSource(int(i))) AddSource(int(i));
 }
@@ -147,17 +147,18 @@ void JoinSearch::TargetJoined(int t) {
   alive_[size_t(t)] = 0;
   if (bucket_[size_t(t)] < 0) return;
   Bucket& b = buckets_[size_t(bucket_[size_t(t)])];
+  b.tree.RemoveFigure(t);
   b.dead += size_t(nEntries_[size_t(t)]);
-  if (b.grid.size() > kRebuildAbove && 2 * b.dead > b.grid.size()) Rebuild(b);
+  if (b.tree.size() > kRebuildAbove && 2 * b.dead > b.tree.size()) Rebuild(b);
 }
 
 void JoinSearch::Rebuild(Bucket& b) {
   std::vector<VertexEntry> live;
-  live.reserve(b.grid.size() - b.dead);
-  for (const VertexEntry& e : b.grid.entries())
+  live.reserve(b.tree.size() - b.dead);
+  for (const VertexEntry& e : b.tree.entries())
     if (alive_[size_t(e.fig)]) live.push_back(e);
   b.dead = 0;
-  b.grid.Build(std::move(live));
+  b.tree.Build(std::move(live));
 }
 
 void JoinSearch::ReadLog() {
@@ -222,7 +223,7 @@ JoinSearch::Cand JoinSearch::BestFor(int s) const {
     for (const Bucket& b : buckets_) {
       if (!Container() && b.level < S.poziom) continue;
       if (closedLarge && !b.open) continue;
-      b.grid.Search(q.X, q.Y, lb, bound, visit);
+      b.tree.Search(q.X, q.Y, lb, bound, visit);
     }
     for (const int t : listed) {
       const tfigura& T = Fig(t);

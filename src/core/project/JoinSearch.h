@@ -13,8 +13,8 @@
 // has joined can only have grown dearer. A queue ordered like the full scan
 // (cost, target, source, target vertex, source vertex) therefore yields the
 // overall best once its head names an unjoined target; a stale head is
-// recomputed and pushed back. A source's best is found in grids of target
-// vertices, nearest cells first, cut off by a lower bound of the cost at a
+// recomputed and pushed back. A source's best is found in trees of target
+// vertices, nearest nodes first, cut off by a lower bound of the cost at a
 // distance (the weights only scale the squared distance by a known least
 // factor).
 #include <cstdint>
@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "project/CutPlanner.h"
-#include "project/VertexGrid.h"
+#include "project/VertexTree.h"
 
 namespace tresmont {
 
@@ -51,7 +51,7 @@ class JoinSearch {
     bool operator()(const Cand& a, const Cand& b) const;
   };
   struct Bucket {
-    VertexGrid grid;
+    VertexTree tree;
     int32_t level = 0;
     bool open = false;
     size_t dead = 0;

@@ -53,6 +53,8 @@ FigureListing ListProjectFigures(const std::filesystem::path& file, int fileType
   out.text += "total " + std::to_string(count) + " figures, " + std::to_string(closed) + " closed, " +
               std::to_string(count - closed) + " open, " + std::to_string(points) + " points";
   if (count > 0) out.text += ", box " + ListingBox(lo, hi);
+  if (prj.droppedDegenerate > 0)
+    out.text += ", " + std::to_string(prj.droppedDegenerate) + " left out (fewer than two distinct points)";
   out.text += "\n";
   if (!prj.readError.empty()) {
     out.error = file.string() + ": " + prj.readError;

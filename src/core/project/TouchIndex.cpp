@@ -1,27 +1,36 @@
 #include "project/TouchIndex.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "project/okno_plt.h"
 
 namespace tresmont {
 
-TouchIndex::TouchIndex(const TMDIChild& w, double tol) : w_(w), tol_(tol) {
-  // A cell at least as wide as the tolerance keeps touching points in
-  // neighbouring cells; a huge tolerance simply makes few large cells.
-  const double c = std::ceil(std::max(1.0, tol));
-  cell_ = c > 1e12 ? int64_t(1e12) : int64_t(c);
-  for (; indexed_ < w_.FigCount(); ++indexed_) {
-    const auto& p = w_.Fig(indexed_).p;
-    for (size_t v = 0; v < p.size(); ++v)
-      sorted_.push_back({Key(CellOf(p[v].X), CellOf(p[v].Y)), indexed_, int32_t(v)});
-  }
-  std::sort(sorted_.begin(), sorted_.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+namespace {
+
+// Appended or moved vertices kept beside the grid before it is built again.
+constexpr size_t kMaxExtra = 32;
+// The grid has at most about this many cells per indexed vertex.
+constexpr double kCellsPerVertex = 2.0;
+
+int64_t FloorDiv(int64_t a, int64_t b) {
+  const int64_t q = a / b;
+  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
-int64_t TouchIndex::CellOf(int32_t c) const {
-  const int64_t v = c;
-  return v >= 0 ? v / cell_ : -((-v + cell_ - 1) / cell_);
+}  // namespace
+
+TouchIndex::TouchIndex(const TMDIChild& w, double tol) : w_(w), tol_(tol) {
+  Build();
+}
+
+int64_t TouchIndex::CellX(int32_t x) const {
+  return FloorDiv(int64_t(x) - minX_, cell_);
+}
+
+int64_t TouchIndex::CellY(int32_t y) const {
+  return FloorDiv(int64_t(y) - minY_, cell_);
 }
 
 bool TouchIndex::Touch(const TPoint& a, const TPoint& b) const {
@@ -32,20 +41,149 @@ const TPoint& TouchIndex::At(int fig, int v) const {
   return w_.Fig(fig).p[size_t(v)];
 }
 
-void TouchIndex::Insert(int fig, int v) {
-  const TPoint& p = At(fig, v);
-  extra_[Key(CellOf(p.X), CellOf(p.Y))].push_back({fig, v});
+// Every vertex of every listed figure, at its current point. Cells are at
+// least as wide as the tolerance (touching vertices lie in neighbouring
+// cells) and wide enough that the grid stays near the number of vertices.
+void TouchIndex::Build() {
+  indexed_ = w_.FigCount();
+  extra_.clear();
+  size_t n = 0;
+  int64_t x0 = INT64_MAX, y0 = INT64_MAX, x1 = INT64_MIN, y1 = INT64_MIN;
+  for (int f = 0; f < indexed_; ++f)
+    for (const TPoint& q : w_.Fig(f).p) {
+      ++n;
+      x0 = std::min<int64_t>(x0, q.X);
+      y0 = std::min<int64_t>(y0, q.Y);
+      x1 = std::max<int64_t>(x1, q.X);
+      y1 = std::max<int64_t>(y1, q.Y);
+    }
+  if (n == 0) x0 = y0 = x1 = y1 = 0;
+  const double w = double(x1 - x0) + 1, h = double(y1 - y0) + 1;
+  const double cells = kCellsPerVertex * double(n) + 1024;
+  const double c = std::max({std::ceil(tol_), 1.0, std::ceil(std::sqrt(w * h / cells)), std::ceil(w / cells),
+                             std::ceil(h / cells)});
+  cell_ = c > 1e12 ? int64_t(1e12) : int64_t(c);
+  minX_ = x0;
+  minY_ = y0;
+  gx_ = (x1 - x0) / cell_ + 1;
+  gy_ = (y1 - y0) / cell_ + 1;
+
+  // Counting sort by cell; figures and vertices go in ascending order, so
+  // each cell's entries come out ordered by (figure, vertex).
+  std::vector<uint32_t> count(size_t(gx_ * gy_) + 1, 0);
+  auto cellOf = [&](const TPoint& q) { return size_t(CellY(q.Y) * gx_ + CellX(q.X)); };
+  for (int f = 0; f < indexed_; ++f)
+    for (const TPoint& q : w_.Fig(f).p) ++count[cellOf(q) + 1];
+  for (size_t k = 1; k < count.size(); ++k) count[k] += count[k - 1];
+  start_ = count;
+  entries_.assign(n, Entry{0, 0});
+  for (int f = 0; f < indexed_; ++f) {
+    const auto& p = w_.Fig(f).p;
+    for (size_t v = 0; v < p.size(); ++v) entries_[count[cellOf(p[v])]++] = {f, int32_t(v)};
+  }
+  touchers_.resize(size_t(indexed_));
+}
+
+void TouchIndex::Forget(const TPoint& q) {
+  ForEachNear(q, -1, [&](const Entry& e) {
+    if (size_t(e.fig) < touchers_.size() && Touch(At(e.fig, e.v), q)) touchers_[size_t(e.fig)].known = false;
+    return true;
+  });
 }
 
 void TouchIndex::Sync() {
-  for (; indexed_ < w_.FigCount(); ++indexed_)
-    for (size_t v = 0; v < w_.Fig(indexed_).p.size(); ++v) Insert(indexed_, int(v));
+  const int n = w_.FigCount();
+  if (n == indexed_) return;
+  size_t added = 0;
+  for (int f = indexed_; f < n; ++f) added += w_.Fig(f).p.size();
+  touchers_.resize(size_t(n));
+  // The figures the new ones touch list them from now on.
+  const int first = indexed_;
+  if (extra_.size() + added > kMaxExtra) {
+    Build();
+  } else {
+    for (int f = indexed_; f < n; ++f)
+      for (size_t v = 0; v < w_.Fig(f).p.size(); ++v) extra_.push_back({f, int32_t(v)});
+    indexed_ = n;
+  }
+  for (int f = first; f < n; ++f)
+    for (const TPoint& q : w_.Fig(f).p) Forget(q);
 }
 
-void TouchIndex::Moved(int fig, int v) {
+void TouchIndex::Moved(int fig, int v, const TPoint& was) {
+  if (fig >= indexed_) return;  // indexed with its current points at Sync
   // The entry where the vertex was stays; it is only ever matched against
   // the vertex's current point.
-  if (fig < indexed_) Insert(fig, v);
+  if (extra_.size() + 1 > kMaxExtra)
+    Build();
+  else
+    extra_.push_back({fig, int32_t(v)});
+  touchers_[size_t(fig)].known = false;
+  Forget(was);
+  Forget(At(fig, v));
+}
+
+bool TouchIndex::TouchesOther(const TPoint& q, int self) const {
+  return !ForEachNear(q, self, [&](const Entry& e) { return e.fig == self || !Touch(At(e.fig, e.v), q); });
+}
+
+const std::vector<int32_t>& TouchIndex::Touchers(int fig) {
+  Toucher& t = touchers_[size_t(fig)];
+  if (t.known) return t.figs;
+  t.known = true;
+  t.scanned = 0;
+  t.figs.clear();
+  seen_.resize(touchers_.size(), 0);
+  if (++seenNow_ == 0) {
+    std::fill(seen_.begin(), seen_.end(), 0);
+    seenNow_ = 1;
+  }
+  seen_[size_t(fig)] = seenNow_;
+  for (const TPoint& q : w_.Fig(fig).p) {
+    ForEachNear(q, fig, [&](const Entry& e) {
+      uint32_t& s = seen_[size_t(e.fig)];
+      if (s != seenNow_ && Touch(At(e.fig, e.v), q)) {
+        s = seenNow_;
+        t.figs.push_back(e.fig);
+      }
+      return true;
+    });
+  }
+  std::sort(t.figs.begin(), t.figs.end());
+  return t.figs;
+}
+
+void TouchIndex::ResetScans() {
+  for (Toucher& t : touchers_) t.scanned = 0;
+}
+
+bool TouchIndex::FindTouch(int child, int parent, int& childVertex, int& parentVertex) const {
+  const auto& c = w_.Fig(child).p;
+  const auto& p = w_.Fig(parent).p;
+  int pv = -1;
+  if (c.size() <= p.size()) {
+    // Every parent vertex touching some child vertex; the last one wins.
+    for (const TPoint& q : c)
+      ForEachNearOf(q, parent, [&](const Entry& e) {
+        if (e.v > pv && Touch(At(parent, e.v), q)) pv = e.v;
+      });
+  } else {
+    for (int k = int(p.size()) - 1; k >= 0 && pv < 0; --k) {
+      bool hit = false;
+      ForEachNearOf(p[size_t(k)], child,
+                    [&](const Entry& e) { hit = hit || Touch(At(child, e.v), p[size_t(k)]); });
+      if (hit) pv = k;
+    }
+  }
+  if (pv < 0) return false;
+  int cv = -1;
+  const TPoint& q = p[size_t(pv)];
+  ForEachNearOf(q, child, [&](const Entry& e) {
+    if (e.v > cv && Touch(At(child, e.v), q)) cv = e.v;
+  });
+  childVertex = cv;
+  parentVertex = pv;
+  return cv >= 0;
 }
 
 }  // namespace tresmont

@@ -1,20 +1,23 @@
 #pragma once
-// TouchIndex: the vertices of a project's figures in square cells as wide as
-// the joining tolerance, so that the vertices touching a point (x and y each
-// within the tolerance) are found in the 3 x 3 cells around it. The figures
-// listed at construction are kept in one sorted array; figures appended
-// later and vertices the plan moves go to a small table beside it.
+// TouchIndex: the vertices of a project's figures in a flat grid of square
+// cells at least as wide as the joining tolerance, so that the vertices
+// touching a point (x and y each within the tolerance) lie in the 3 x 3
+// cells around it. Within a cell, vertices are ordered by figure, so a
+// search skips a figure's own vertices and the figures it no longer needs.
+// Figures appended later and vertices the plan moves go to a short list
+// beside the grid; when that list grows, the grid is built again.
 //
 //   TouchIndex idx(w, tol);            // indexes every figure listed now
 //   idx.Sync();                        // adds figures appended since
-//   idx.ForEachTouching(q, [&](int fig, int v) { ... });
-//   idx.Moved(fig, v);                 // after changing fig.p[v]
+//   idx.TouchesOther(q, self);         // first answer only
+//   idx.Touchers(fig);                 // figures touching fig, ascending
+//   idx.FindTouch(child, parent, cv, pv);
+//   idx.Moved(fig, v, was);            // after changing fig.p[v] from was
 //
 // Touching is always decided on the figures' current points; a moved vertex
-// may be reported twice.
-#include <algorithm>
+// may be met twice (where it was indexed and where it is now).
+#include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "geometry/Points.h"
@@ -27,47 +30,111 @@ class TouchIndex {
  public:
   TouchIndex(const TMDIChild& w, double tol);
   void Sync();
-  void Moved(int fig, int v);
+  void Moved(int fig, int v, const TPoint& was);
 
-  template <class F>
-  void ForEachTouching(const TPoint& q, F f) const;
+  // Whether a vertex of a figure other than self touches q.
+  bool TouchesOther(const TPoint& q, int self) const;
+  // The figures other than fig with a vertex touching a vertex of fig, in
+  // ascending order. Kept until a move or an appended figure changes them.
+  const std::vector<int32_t>& Touchers(int fig);
+  // The first figure of Touchers(fig) for which joined(figure) is false.
+  // Figures passed over stay passed over until ResetScans: joined must
+  // stay true once it is true.
+  template <class Joined>
+  int FirstToucher(int fig, Joined joined);
+  void ResetScans();
+  // The touching pair of the plan's rule: the parent's last vertex that
+  // touches some vertex of the child, and the child's last vertex touching
+  // it. False when the figures do not touch.
+  bool FindTouch(int child, int parent, int& childVertex, int& parentVertex) const;
 
  private:
   struct Entry {
-    uint64_t key;
     int32_t fig, v;
   };
-  uint64_t Key(int64_t cx, int64_t cy) const { return (uint64_t(cx) << 32) ^ uint64_t(uint32_t(cy)); }
-  int64_t CellOf(int32_t c) const;
+  struct Toucher {
+    std::vector<int32_t> figs;
+    std::size_t scanned = 0;
+    bool known = false;
+  };
+  void Build();
+  int64_t CellX(int32_t x) const;
+  int64_t CellY(int32_t y) const;
   bool Touch(const TPoint& a, const TPoint& b) const;
   const TPoint& At(int fig, int v) const;
-  void Insert(int fig, int v);
+  // Calls f(entry) for the entries of the 3 x 3 cells around q whose cell
+  // does not hold only figure skip (-1: none); f returns false to stop.
+  template <class F>
+  bool ForEachNear(const TPoint& q, int skip, F f) const;
+  // The same for the entries of one figure.
+  template <class F>
+  void ForEachNearOf(const TPoint& q, int fig, F f) const;
+  void Forget(const TPoint& q);  // drops the lists of figures touching q
 
   const TMDIChild& w_;
   double tol_;
-  int64_t cell_;
+  int64_t cell_ = 1;
+  int64_t minX_ = 0, minY_ = 0;
+  int64_t gx_ = 0, gy_ = 0;
   int indexed_ = 0;
-  std::vector<Entry> sorted_;  // by key
-  std::unordered_map<uint64_t, std::vector<std::pair<int32_t, int32_t>>> extra_;
+  std::vector<uint32_t> start_;  // per cell: first entry; entries by (cell, fig, v)
+  std::vector<Entry> entries_;
+  std::vector<Entry> extra_;  // appended or moved since the grid was built
+  std::vector<Toucher> touchers_;
+  std::vector<uint32_t> seen_;  // Touchers: figures met for the current one
+  uint32_t seenNow_ = 0;
 };
 
 template <class F>
-void TouchIndex::ForEachTouching(const TPoint& q, F f) const {
-  const int64_t cx = CellOf(q.X), cy = CellOf(q.Y);
-  for (int64_t i = cx - 1; i <= cx + 1; ++i) {
-    for (int64_t j = cy - 1; j <= cy + 1; ++j) {
-      const uint64_t key = Key(i, j);
-      auto it = std::lower_bound(sorted_.begin(), sorted_.end(), key,
-                                 [](const Entry& e, uint64_t k) { return e.key < k; });
-      for (; it != sorted_.end() && it->key == key; ++it)
-        if (Touch(At(it->fig, it->v), q)) f(it->fig, it->v);
-      if (extra_.empty()) continue;
-      const auto x = extra_.find(key);
-      if (x == extra_.end()) continue;
-      for (const auto& [fig, v] : x->second)
-        if (Touch(At(fig, v), q)) f(fig, v);
+bool TouchIndex::ForEachNear(const TPoint& q, int skip, F f) const {
+  const int64_t cx = CellX(q.X), cy = CellY(q.Y);
+  for (int64_t j = cy - 1; j <= cy + 1; ++j) {
+    if (j < 0 || j >= gy_) continue;
+    for (int64_t i = cx - 1; i <= cx + 1; ++i) {
+      if (i < 0 || i >= gx_) continue;
+      const std::size_t c = std::size_t(j * gx_ + i);
+      const uint32_t b = start_[c], e = start_[c + 1];
+      if (b == e || (entries_[b].fig == skip && entries_[e - 1].fig == skip)) continue;
+      for (uint32_t k = b; k < e; ++k)
+        if (!f(entries_[k])) return false;
     }
   }
+  for (const Entry& x : extra_)
+    if (!f(x)) return false;
+  return true;
+}
+
+template <class F>
+void TouchIndex::ForEachNearOf(const TPoint& q, int fig, F f) const {
+  const int64_t cx = CellX(q.X), cy = CellY(q.Y);
+  for (int64_t j = cy - 1; j <= cy + 1; ++j) {
+    if (j < 0 || j >= gy_) continue;
+    for (int64_t i = cx - 1; i <= cx + 1; ++i) {
+      if (i < 0 || i >= gx_) continue;
+      const std::size_t c = std::size_t(j * gx_ + i);
+      uint32_t b = start_[c], e = start_[c + 1];
+      if (b == e || fig < entries_[b].fig || fig > entries_[e - 1].fig) continue;
+      // Entries of a cell are ordered by figure: find fig's run.
+      while (b < e) {
+        const uint32_t m = b + (e - b) / 2;
+        if (entries_[m].fig < fig)
+          b = m + 1;
+        else
+          e = m;
+      }
+      for (uint32_t k = b; k < start_[c + 1] && entries_[k].fig == fig; ++k) f(entries_[k]);
+    }
+  }
+  for (const Entry& x : extra_)
+    if (x.fig == fig) f(x);
+}
+
+template <class Joined>
+int TouchIndex::FirstToucher(int fig, Joined joined) {
+  const std::vector<int32_t>& t = Touchers(fig);
+  std::size_t& k = touchers_[std::size_t(fig)].scanned;
+  while (k < t.size() && joined(t[k])) ++k;
+  return k < t.size() ? t[k] : -1;
 }
 
 }  // namespace tresmont

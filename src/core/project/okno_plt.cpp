@@ -17,6 +17,10 @@ constexpr uint8_t kColourYellow = 6;
 // Figures read between two looks at the window's pending events.
 constexpr size_t kFiguresPerPump = 512;
 
+bool HasTwoDistinctPoints(const tfigura& f) {
+  return std::any_of(f.p.begin(), f.p.end(), [&](const TPoint& q) { return q != f.p.front(); });
+}
+
 }  // namespace
 
 PlanKind PlanForMode(int workMode, int StolikSwitch) {
@@ -62,6 +66,7 @@ LoadOutcome TMDIChild::Load(const std::filesystem::path& fname, uint8_t LoadColo
   host_.SetBusy(true);
 
   fig.clear();
+  droppedDegenerate = 0;
   selected = -1;
   size_x = size_y = 0;
   std::optional<Thpgl> held;
@@ -85,6 +90,12 @@ LoadOutcome TMDIChild::Load(const std::filesystem::path& fname, uint8_t LoadColo
     if (++read % kFiguresPerPump == 0) host_.ProcessPending();
     if (!f->valid) continue;
     if (LoadColor != kAllColours && f->org_color != LoadColor && f->org_color != kColourYellow) continue;
+    if (!HasTwoDistinctPoints(*f)) {
+      // A dot or a close-path artefact: nothing to cut, and planned it would
+      // only cut a slit into the part to reach it.
+      ++droppedDegenerate;
+      continue;
+    }
     collector.Add(std::move(f));
   }
   if (reader.error()) readError = reader.error().message;
@@ -107,6 +118,9 @@ LoadOutcome TMDIChild::Load(const std::filesystem::path& fname, uint8_t LoadColo
   max_poziom = 0;
   selected = -1;
   StatusBarText = host_.Txt("Project_window", "iloscFigur") + std::to_string(fig.size());
+  if (droppedDegenerate > 0)
+    StatusBarText +=
+        "; " + host_.Txt("Project_window", "figuryPominiete") + std::to_string(droppedDegenerate);
   host_.ShowMainStatus("");
 
   SprawdzRozmiar();

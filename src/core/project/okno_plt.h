@@ -8,10 +8,10 @@
 //   prj.ImportFileType = kFileHpgl;           // before loading
 //   if (prj.Load(path, 255) != LoadOutcome::Loaded) close the window;
 //
-// Load reads the file figure by figure, drops invalid figures and those of
-// colours not kept, joins open ends and drops exact duplicates (see
-// FigureCollector.h), computes the box and runs the size check, then builds
-// the plan that the work mode asks for (ZbudujPlan):
+// Load reads the file figure by figure, drops invalid figures, those of
+// colours not kept and those of fewer than two distinct points, joins open ends and drops exact duplicates
+// (see FigureCollector.h), computes the box and runs the size check, then builds the plan that the work mode
+// asks for (ZbudujPlan):
 //
 //   mode 0, 4, 5          ciecie            (the cut plan)
 //   mode 1                ciecie_obrotowe   (rotary plan)
@@ -171,6 +171,9 @@ class TMDIChild {
   bool SplineSwitch = false;
   // Figures the last cut plan found no admissible join for.
   int32_t niepolaczone = 0;
+  // Figures the last load left out because they have fewer than two
+  // distinct points (dots, close-path artefacts); the status bar counts them.
+  int32_t droppedDegenerate = 0;
 
   // The window's status bar (simple text).
   std::string StatusBarText;

@@ -102,9 +102,69 @@ class Drawing {
   std::mt19937 rng_;
 };
 
-// One generated project; kind picks the family, seed everything else.
-std::string Generate(int kind, uint32_t seed, bool& frame) {
+// Millimetres of a positive length in plotter units, exactly.
+std::string Mm(int units) {
+  return std::to_string(units / 40) + "." + std::to_string(1000 + (units % 40) * 25).substr(1);
+}
+
+// Closed contours cut one after the other with rapid moves between them, as
+// CAM programs write them: the rapids chain into one open figure through
+// every contour's start. Some contours share a start, some rapids stop
+// short, some contours are entered twice.
+std::string RapidChain(Drawing& d, int contours) {
+  std::string s = "G21 G90\n";
+  if (d.Chance(50)) s += "G0 X0 Y0\n";
+  for (int i = 0; i < contours; ++i) {
+    const int x = 400 + d.R(0, 12) * 200, y = 400 + d.R(0, 8) * 200, r = d.R(2, 8) * 20;
+    s += "G0 X" + Mm(x + r) + " Y" + Mm(y) + "\n";
+    if (d.Chance(50)) {
+      s += "G2 X" + Mm(x + r) + " Y" + Mm(y) + " I-" + Mm(r) + " J0\n";
+    } else {
+      s += "G1 X" + Mm(x + r) + " Y" + Mm(y + r) + "\nG1 X" + Mm(x - r) + "\nG1 Y" + Mm(y - r) + "\nG1 X" +
+           Mm(x + r) + "\nG1 Y" + Mm(y) + "\n";
+    }
+    if (d.Chance(15)) s += "G0 X" + Mm(x + r + d.R(1, 3) * 100) + " Y" + Mm(y) + "\n";
+  }
+  if (d.Chance(50)) s += "G0 X0 Y0\n";
+  return s;
+}
+
+// One long open zigzag, and figures of every kind touching it at its
+// vertices (or just missing it), in any order of the file.
+void TouchingOneLongFigure(Drawing& d, int many) {
+  Points zig;
+  const int n = d.R(20, 120);
+  for (int i = 0; i < n; ++i) zig.push_back({i * 150, (i % 2) * 300 + d.R(0, 2) * 5});
+  const int at = d.R(0, many);
+  for (int i = 0; i < many; ++i) {
+    if (i == at) d.OpenLine(zig);
+    const TPoint v = zig[size_t(d.R(0, n - 1))];
+    const int miss = d.Chance(15) ? d.R(2, 9) * 10 : d.R(0, 5);
+    switch (d.R(0, 3)) {
+      case 0:
+        d.Rect(v.X + miss, v.Y, d.R(1, 4) * 40, d.R(1, 4) * 40);
+        break;
+      case 1:
+        d.Circle(v.X + miss + 60, v.Y, 60, d.R(4, 12));
+        break;
+      case 2:
+        d.OpenLine({{v.X - miss, v.Y}, {v.X - 60, v.Y + 200}});
+        break;
+      default:
+        d.Poly({{v.X, v.Y + miss}, {v.X + 50, v.Y + 90}, {v.X - 50, v.Y + 90}, {v.X, v.Y + miss}});
+        break;
+    }
+  }
+  if (at == many) d.OpenLine(zig);
+}
+
+constexpr int kKinds = 10;
+
+// One generated project; kind picks the family, seed everything else. The
+// text is HPGL unless gcode is set.
+std::string Generate(int kind, uint32_t seed, bool& frame, bool& gcode) {
   Drawing d(seed);
+  gcode = false;
   frame = d.Chance(25);
   const int many = d.Chance(30) ? d.R(21, 45) : d.R(1, 20);  // large projects start at 21 figures
   switch (kind) {
@@ -173,6 +233,12 @@ std::string Generate(int kind, uint32_t seed, bool& frame) {
       if (d.Chance(50)) d.Circle(nx * s + 2000, 0, 300, 12);
       break;
     }
+    case 7:  // contours joined by rapid-move chains
+      gcode = true;
+      return RapidChain(d, many);
+    case 8:  // many figures touching one long open figure
+      TouchingOneLongFigure(d, many);
+      break;
     default:  // everything at once
       for (int i = 0; i < many; ++i) {
         const int x = d.R(0, 30) * 300, y = d.R(0, 30) * 300;
@@ -224,10 +290,10 @@ std::string PlanRecord(const TMDIChild& w, CutPlanOutcome outcome) {
 
 class CutPlanIdentityTest : public ProjectFixture {
  protected:
-  std::string Plan(const std::filesystem::path& file, bool frame, bool reference) {
+  std::string Plan(const std::filesystem::path& file, bool frame, bool reference, int type = kFileHpgl) {
     if (konfig_->AddFrame.Checked() != frame) konfig_->AddFrame.SetChecked(frame);
     auto prj = std::make_unique<TMDIChild>(*konfig_, host_);
-    prj->ImportFileType = kFileHpgl;
+    prj->ImportFileType = type;
     if (prj->Load(file, 255, Unplanned()) != LoadOutcome::Loaded) return "not loaded";
     const CutPlanOutcome r = CutPlanner(*prj, nullptr, CutPlanOptions{reference}).Run();
     std::string record = PlanRecord(*prj, r);
@@ -243,14 +309,15 @@ class CutPlanIdentityTest : public ProjectFixture {
 TEST_F(CutPlanIdentityTest, IndexedPlanEqualsTheFullScan) {
   int differing = 0, large = 0, joined = 0, again = 0;
   for (int i = 0; i < kCases && differing < 3; ++i) {
-    bool frame = false;
-    const std::string text = Generate(i % 8, 1000u + uint32_t(i), frame);
-    const auto file = Write("case.plt", text);
-    const std::string ref = Plan(file, frame, true);
-    const std::string fast = Plan(file, frame, false);
+    bool frame = false, gcode = false;
+    const std::string text = Generate(i % kKinds, 1000u + uint32_t(i), frame, gcode);
+    const auto file = Write(gcode ? "case.nc" : "case.plt", text);
+    const int type = gcode ? kFileGcode : kFileHpgl;
+    const std::string ref = Plan(file, frame, true, type);
+    const std::string fast = Plan(file, frame, false, type);
     if (ref != fast) {
       ++differing;
-      ADD_FAILURE() << "case " << i << " (kind " << i % 8 << ", frame " << frame << ")\n"
+      ADD_FAILURE() << "case " << i << " (kind " << i % kKinds << ", frame " << frame << ")\n"
                     << text << "\nreference:\n"
                     << ref << "\nindexed:\n"
                     << fast;

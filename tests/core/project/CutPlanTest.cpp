@@ -260,7 +260,10 @@ TEST_F(CutPlanTest, CorpusDrawingsFormOneTree) {
     if (!std::filesystem::exists(dir / name)) continue;
     auto prj = std::make_unique<TMDIChild>(*konfig_, host_);
     prj->ImportFileType = kFileHpgl;
-    ASSERT_EQ(prj->Load(dir / name, 255, ProjectSettings{}), LoadOutcome::Loaded) << name;
+    const LoadOutcome loaded = prj->Load(dir / name, 255, ProjectSettings{});
+    // A file whose only figures are dots holds nothing to plan.
+    if (loaded == LoadOutcome::Empty && prj->droppedDegenerate > 0) continue;
+    ASSERT_EQ(loaded, LoadOutcome::Loaded) << name;
     SCOPED_TRACE(name);
     EXPECT_EQ(prj->niepolaczone, 0);
     ExpectTree(*prj);

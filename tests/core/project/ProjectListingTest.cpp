@@ -42,6 +42,14 @@ TEST(ProjectListing, ReportsUnopenedAndEmptyFiles) {
   const FigureListing none = ListProjectFigures(empty, 0, 255, ProjectSettings{});
   EXPECT_EQ(none.exitCode, 1);
   EXPECT_EQ(none.text.rfind("total 0 figures", 0), 0u);
+  // Dots are left out, and the summary says how many.
+  std::ofstream(empty) << "IN;SP1;PU10,10;PD10,10;PU20,20;PD20,20,20,20;SP0;";
+  const FigureListing dots = ListProjectFigures(empty, 0, 255, ProjectSettings{});
+  EXPECT_EQ(dots.exitCode, 1);
+  EXPECT_NE(dots.text.find(
+                "total 0 figures, 0 closed, 0 open, 0 points, 2 left out (fewer than two distinct points)"),
+            std::string::npos)
+      << dots.text;
   std::filesystem::remove(empty);
 }
 
