@@ -1,0 +1,24 @@
+#include "manual/ManualMoves.h"
+
+#include "manual/move_delta.h"
+
+namespace tresmont {
+
+void ManualMoves::MoveToPosition(bool front, bool back, double angle, double y, double x) {
+  last_ = tresmont::MoveToPosition(ctx_, front, back, angle, y, x);
+}
+
+void ManualMoves::MoveByDistance(bool front, bool back, double angle, double dY, double dX) {
+  last_ = tresmont::MoveByDistance(ctx_, front, back, angle, dY, dX);
+}
+
+bool ManualMoves::Start(const TRuch& ruch, std::function<void()> onTerminate) {
+  if (thread_.Running()) return false;
+  last_ = MotionOutcome::Done;
+  thread_.Inicjuj(ruch, TRuch{});
+  thread_.SetOnTerminate(std::move(onTerminate));
+  thread_.Resume();
+  return true;
+}
+
+}  // namespace tresmont
