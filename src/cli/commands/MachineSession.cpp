@@ -22,11 +22,12 @@ std::filesystem::path ProgramFolder() {
 
 }  // namespace
 
-std::string PrintedMessages::Text(std::string_view section, std::string_view key) const {
+std::string PrintedMessages::Text(std::string_view section, std::string_view key, bool tagged) const {
   const std::string tag = "[" + std::string(section) + "/" + std::string(key) + "]";
   if (!texts_ || !texts_->langOk) return tag;
   const std::string text = texts_->dajTxt(section, key);
-  return text == "error" || text.empty() ? tag : text + " " + tag;
+  if (text == "error" || text.empty()) return tag;
+  return tagged ? text + " " + tag : text;
 }
 
 void PrintedMessages::Error(std::string_view section, std::string_view key, std::string_view header) {
@@ -43,9 +44,9 @@ void PrintedMessages::Show(const MotionMessage& m) {
   ++shown;
   std::cerr << (m.kind == MotionMessage::Kind::Error ? "error: " : "information: ") << Text(m.section, m.key)
             << m.suffix;
-  if (!m.secondKey.empty()) std::cerr << " " << Text(m.section, m.secondKey);
+  if (!m.secondKey.empty()) std::cerr << " " << Text(m.section, m.secondKey, false);
   if (!m.headerKey.empty())
-    std::cerr << " (" << Text(m.section, m.headerKey) << ")";
+    std::cerr << " (" << Text(m.section, m.headerKey, false) << ")";
   else if (!m.header.empty())
     std::cerr << " (" << m.header << ")";
   std::cerr << "\n";

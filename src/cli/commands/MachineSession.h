@@ -38,7 +38,7 @@ class PrintedMessages final : public ControllerMessages, public MotionHost {
   int shown = 0;
 
  private:
-  std::string Text(std::string_view section, std::string_view key) const;
+  std::string Text(std::string_view section, std::string_view key, bool tagged = true) const;
   const tInterfejs* texts_;
 };
 

@@ -115,7 +115,8 @@ TfPochylStruneWindow::TfPochylStruneWindow(TfPochylStrune& model, const tInterfe
   // Enter in any field reaches the default button (set); Escape cancels.
 
   auto* layout = new QVBoxLayout(this);
-  for (QWidget* w : {angle, static_cast<QWidget*>(direction), obstacle, buttons}) layout->addWidget(w);
+  for (QWidget* w : std::initializer_list<QWidget*>{angle, direction, obstacle, buttons})
+    layout->addWidget(w);
 }
 
 void TfPochylStruneWindow::TakeFields() {

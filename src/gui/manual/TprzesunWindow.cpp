@@ -88,7 +88,7 @@ TprzesunWindow::TprzesunWindow(Tprzesun& model, const tInterfejs& texts, QString
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(main);
   layout->addWidget(buttons);
-  for (QWidget* w : {lDeltaZ_, static_cast<QWidget*>(deltaZ_), lDeltaZJm_}) w->hide();
+  for (QWidget* w : AngleRow()) w->hide();
 }
 
 void TprzesunWindow::showEvent(QShowEvent* e) {
@@ -104,7 +104,7 @@ void TprzesunWindow::FormActivate() {
   unitX_->setText(unit);
   unitY_->setText(unit);
   const bool angle = model_.AngleRowVisible();
-  for (QWidget* w : {lDeltaZ_, static_cast<QWidget*>(deltaZ_), lDeltaZJm_}) w->setVisible(angle);
+  for (QWidget* w : AngleRow()) w->setVisible(angle);
   const QString first = turntableItem_.isEmpty() ? QString("S") : turntableItem_.left(1);
   lDeltaZ_->setText("&" + first + "=");
   lDeltaZ_->setToolTip(turntableItem_);

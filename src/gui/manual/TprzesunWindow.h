@@ -3,13 +3,14 @@
 // value. A thin view over Tprzesun; "wykonaj" executes and closes with OK
 // (the move sequence runs on after the dialog has closed), "cancel" closes.
 #include <QDialog>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <array>
 
 #include "app/Interfejs.h"
 #include "manual/Tprzesun.h"
 
 class QButtonGroup;
-class QDoubleSpinBox;
-class QLabel;
 
 namespace tresmont {
 
@@ -31,6 +32,8 @@ class TprzesunWindow final : public QDialog {
   void showEvent(QShowEvent* e) override;
 
  private:
+  std::array<QWidget*, 3> AngleRow() const { return {lDeltaZ_, deltaZ_, lDeltaZJm_}; }
+
   Tprzesun& model_;
   const tInterfejs& texts_;
   QString turntableItem_;

@@ -12,6 +12,7 @@
 #include "../../core/app/TempFolder.h"
 #include "../../sim/MotionRig.h"
 #include "../GuiTest.h"
+#include "app/Version.h"
 #include "gui/manual/ManualMotionWindows.h"
 
 namespace tresmont {
@@ -21,6 +22,7 @@ class MotionDialogsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::EnsureApplication();
+    ASSERT_TRUE(texts->langOk);
     rig.Home();
     windows.host().onShow = [this](const MotionMessage& m) { shown.push_back(m.section + "/" + m.key); };
   }
@@ -39,7 +41,7 @@ class MotionDialogsTest : public ::testing::Test {
   testing::TempFolder dir;
   testing::MotionRig rig{"KSX"};
   std::unique_ptr<tInterfejs> texts =
-      std::make_unique<tInterfejs>(CommandLine({"US"}), 1, TRESMONT_PROGRAM_DIR, "1.0");
+      std::make_unique<tInterfejs>(CommandLine({"US"}), 1, TRESMONT_PROGRAM_DIR, kProgramVersionMajorMinor);
   ManualMotionWindows windows{rig.ctl,    rig.clock,    rig.pump,  *texts, TRESMONT_PROGRAM_DIR,
                               dir.path(), rig.settings, rig.flags, nullptr};
   std::vector<std::string> shown;
