@@ -28,6 +28,11 @@ class ManualMoves final : public CompositeMoveHost {
   // Starts a sequence of one move; onTerminate runs after it. False (and
   // nothing starts) while another sequence runs.
   bool Start(const TRuch& ruch, std::function<void()> onTerminate = {});
+  // Whether a dialog may start a sequence now: a controller answers, the
+  // machine is homed (when homing is required), nothing moves or runs and
+  // the safety circuit is closed. Refused (Refused, or Lost without a
+  // controller) after telling the operator why.
+  MotionOutcome MayStart();
   // One step of the running sequence; false once it has ended.
   bool Step() { return thread_.Step(); }
   void RunToEnd() { thread_.Execute(); }

@@ -208,20 +208,7 @@ bool TPunkty_bazowe::ustawClick(std::function<void()> onTerminate) {
 MotionOutcome TPunkty_bazowe::MoveToBase(std::function<void()> onTerminate) {
   MotionContext& ctx = moves_.context();
   Controller& ctl = ctx.ctl;
-  if (ctl.RequireController()) return MotionOutcome::Lost;
-  if (!ctl.ReadStatus()) {
-    ctx.host.Show(ErrorMessage("Control", "ploterBrakLacznosci"));
-    return MotionOutcome::Lost;
-  }
-  if (ctx.flags.HomingRequired && !ctl.PlotState.Bit(sb::kByloBazowanie)) {
-    ctx.host.Show(ErrorMessage("Configuration", "wykonajBazowaniePrzed"));
-    return MotionOutcome::Refused;
-  }
-  if (ctl.PlotState.Bit(sb::kRun | sb::kWork) || moves_.Running()) {
-    ctx.host.Show(ErrorMessage("Control", "nieMoznaPrzesuwac"));
-    return MotionOutcome::Refused;
-  }
-  if (!SafetyCircuitClosed(ctx)) return MotionOutcome::Refused;
+  if (const MotionOutcome may = moves_.MayStart(); may != MotionOutcome::Done) return may;
   ctl.ReadPositions();
   const tplotstate& ps = ctl.PlotState;
   if (ctl.Params.TurntableKind == 3 && ps.abspos[XF] != Round64(gx * 100) && TableTilted(ps.KatAbsPos[S])) {

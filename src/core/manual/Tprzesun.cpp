@@ -48,20 +48,7 @@ bool Tprzesun::AngleRowVisible() const {
 MotionOutcome Tprzesun::WykonajClick(std::function<void()> onTerminate) {
   MotionContext& ctx = moves_.context();
   Controller& ctl = ctx.ctl;
-  if (ctl.RequireController()) return MotionOutcome::Lost;
-  if (!ctl.ReadStatus()) {
-    ctx.host.Show(ErrorMessage("Control", "ploterBrakLacznosci"));
-    return MotionOutcome::Lost;
-  }
-  if (ctx.flags.HomingRequired && !ctl.PlotState.Bit(sb::kByloBazowanie)) {
-    ctx.host.Show(ErrorMessage("Configuration", "wykonajBazowaniePrzed"));
-    return MotionOutcome::Refused;
-  }
-  if (ctl.PlotState.Bit(sb::kRun | sb::kWork) || moves_.Running()) {
-    ctx.host.Show(ErrorMessage("Control", "nieMoznaPrzesuwac"));
-    return MotionOutcome::Refused;
-  }
-  if (!SafetyCircuitClosed(ctx)) return MotionOutcome::Refused;
+  if (const MotionOutcome may = moves_.MayStart(); may != MotionOutcome::Done) return may;
   if (!std::isfinite(delta_x) || !std::isfinite(delta_y) || !std::isfinite(delta_z))
     return MotionOutcome::Refused;
   const double x = DoMm(delta_x, ctx.settings.DisplayUnit);

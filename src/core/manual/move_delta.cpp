@@ -54,6 +54,33 @@ bool UsesThirdAxis(const Controller& ctl) {
   return ctl.HasTurntable() || ctl.Params.IndependentY;
 }
 
+// The hourglass, then PrepareMove; with checkStop also a last look at the
+// stop request and the machine's stop button. The hourglass goes when the
+// move does not go ahead.
+MotionOutcome BeginMove(MotionContext& ctx, bool rotates, bool checkStop) {
+  Controller& ctl = ctx.ctl;
+  ctx.host.BusyCursor(true);
+  MotionOutcome outcome = PrepareMove(ctx, rotates);
+  if (outcome == MotionOutcome::Done && checkStop) {
+    ctl.ReadStatus();
+    if (ctl.StopRequested || ctl.PlotState.Bit(sb::kZadanieStopu)) outcome = MotionOutcome::Stopped;
+  }
+  if (outcome != MotionOutcome::Done) ctx.host.BusyCursor(false);
+  return outcome;
+}
+
+// dX, dY (mm) and r (turns) as this machine's linear move: with a turntable
+// or independent Y towers the third distance is the table's (and the towers
+// are chosen first), otherwise it repeats Y.
+bool SendLinearMove(Controller& ctl, double dX, double dY, double r, bool front, bool back) {
+  const MachineParams& p = ctl.Params;
+  const int64_t sx = Round64(dX * 100 * p.ScaleX);
+  const int64_t sy = Round64(dY * 100 * p.ScaleY);
+  if (!UsesThirdAxis(ctl)) return ctl.SendMove(ctl.BuildMove('A', sx, sy, sy, kNoMoveParameter));
+  if (p.IndependentY) ctl.SetFrontBack(front, back);
+  return ctl.SendMove(ctl.BuildMove('A', sx, sy, TurntableSteps(ctl, r), kNoMoveParameter));
+}
+
 }  // namespace
 
 MotionOutcome MoveToPosition(MotionContext& ctx, bool front, bool back, double angle, double y, double x) {
@@ -114,33 +141,17 @@ MotionOutcome MoveToPosition(MotionContext& ctx, bool front, bool back, double a
   const double dX = x - pos[XF] / 100.0;
   const double dY = target - g;
   if (dX != 0 || dY != 0 || r != 0) {
-    ctx.host.BusyCursor(true);
-    MotionOutcome outcome = PrepareMove(ctx, r != 0);
-    if (outcome == MotionOutcome::Done) {
-      ctl.ReadStatus();
-      if (ctl.StopRequested || ctl.PlotState.Bit(sb::kZadanieStopu)) outcome = MotionOutcome::Stopped;
-    }
-    if (outcome != MotionOutcome::Done) {
-      ctx.host.BusyCursor(false);
-      return outcome;
-    }
-    const int64_t sx = Round64(dX * 100 * p.ScaleX);
-    const int64_t sy = Round64(dY * 100 * p.ScaleY);
-    bool sent;
-    if (UsesThirdAxis(ctl)) {
-      if (p.IndependentY) ctl.SetFrontBack(f, e);
-      sent = ctl.SendMove(ctl.BuildMove('A', sx, sy, TurntableSteps(ctl, r), kNoMoveParameter));
-      ctl.ReadStatus();
-      if (sent && secondPass && !ctl.StopRequested && !ctl.PlotState.Bit(sb::kZadanieStopu)) {
-        if (r != 0) ctx.flags.RotationMoved = true;
-        ctx.host.BusyCursor(false);
-        return MoveToPosition(ctx, front, back, angle, y, x);
-      }
-    } else {
-      sent = ctl.SendMove(ctl.BuildMove('A', sx, sy, sy, kNoMoveParameter));
-    }
+    if (const MotionOutcome o = BeginMove(ctx, r != 0, true); o != MotionOutcome::Done) return o;
+    const bool sent = SendLinearMove(ctl, dX, dY, r, f, e);
     ctx.host.BusyCursor(false);
     if (!sent) return MotionOutcome::Lost;
+    if (secondPass) {
+      ctl.ReadStatus();
+      if (!ctl.StopRequested && !ctl.PlotState.Bit(sb::kZadanieStopu)) {
+        if (r != 0) ctx.flags.RotationMoved = true;
+        return MoveToPosition(ctx, front, back, angle, y, x);
+      }
+    }
   }
   if (r != 0) ctx.flags.RotationMoved = true;
   return MotionOutcome::Done;
@@ -187,21 +198,8 @@ MotionOutcome MoveByDistance(MotionContext& ctx, bool front, bool back, double a
   const double r = ctl.HasTurntable() ? angle / 360.0 : 0.0;
 
   if (dX != 0 || dY != 0 || r != 0) {
-    ctx.host.BusyCursor(true);
-    const MotionOutcome outcome = PrepareMove(ctx, r != 0);
-    if (outcome != MotionOutcome::Done) {
-      ctx.host.BusyCursor(false);
-      return outcome;
-    }
-    const int64_t sx = Round64(dX * 100 * p.ScaleX);
-    const int64_t sy = Round64(dY * 100 * p.ScaleY);
-    bool sent;
-    if (UsesThirdAxis(ctl)) {
-      if (p.IndependentY) ctl.SetFrontBack(front, back);
-      sent = ctl.SendMove(ctl.BuildMove('A', sx, sy, TurntableSteps(ctl, r), kNoMoveParameter));
-    } else {
-      sent = ctl.SendMove(ctl.BuildMove('A', sx, sy, sy, kNoMoveParameter));
-    }
+    if (const MotionOutcome o = BeginMove(ctx, r != 0, false); o != MotionOutcome::Done) return o;
+    const bool sent = SendLinearMove(ctl, dX, dY, r, front, back);
     ctx.host.BusyCursor(false);
     if (!sent) return MotionOutcome::Lost;
   }

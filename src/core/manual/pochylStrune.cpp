@@ -53,6 +53,20 @@ bool MachineStill(MotionContext& ctx) {
   return SafetyCircuitClosed(ctx);
 }
 
+// Where the wire stands: X, the towers' heights (mm) and the table angle.
+struct WirePosition {
+  double x, front, back, angle;
+};
+std::optional<WirePosition> ReadWirePosition(MotionContext& ctx) {
+  Controller& ctl = ctx.ctl;
+  if (!ctl.ReadPositions()) {
+    ctx.host.Show(ErrorMessage("Control", "ploterBrakLacznosci"));
+    return std::nullopt;
+  }
+  const tplotstate& ps = ctl.PlotState;
+  return WirePosition{ps.abspos[XF] / 100.0, ps.abspos[YF] / 100.0, ps.abspos[YB] / 100.0, ps.KatAbsPos[S]};
+}
+
 // One tower to height y at the current X and table angle, then both towers
 // chosen again.
 bool MoveOneTower(MotionContext& ctx, bool front, double y, double x, double angle) {
@@ -126,13 +140,9 @@ bool TfPochylStrune::TiltWire(int direction, double alpha) {
     return false;
   }
   if (WaitMotionEnd(ctx_) != MotionOutcome::Done) return false;
-  if (!ctl.ReadPositions()) {
-    ctx_.host.Show(ErrorMessage("Control", "ploterBrakLacznosci"));
-    return false;
-  }
-  const tplotstate& ps = ctl.PlotState;
-  const double x = ps.abspos[XF] / 100.0, front = ps.abspos[YF] / 100.0, back = ps.abspos[YB] / 100.0;
-  const double angle = ps.KatAbsPos[S];
+  const auto at = ReadWirePosition(ctx_);
+  if (!at) return false;
+  const auto [x, front, back, angle] = *at;
   const double span = WireSpan(ctl);
   const double d = span * std::tan(alpha * kDegree);
   const double limitY = ctl.Params.LimitY;
@@ -183,13 +193,9 @@ bool wyrownajStrune(MotionContext& ctx) {
   if (!MachineStill(ctx)) return false;
   Controller& ctl = ctx.ctl;
   ctl.StopRequested = false;
-  if (!ctl.ReadPositions()) {
-    ctx.host.Show(ErrorMessage("Control", "ploterBrakLacznosci"));
-    return false;
-  }
-  const tplotstate& ps = ctl.PlotState;
-  const double x = ps.abspos[XF] / 100.0, front = ps.abspos[YF] / 100.0, back = ps.abspos[YB] / 100.0;
-  const double angle = ps.KatAbsPos[S];
+  const auto at = ReadWirePosition(ctx);
+  if (!at) return false;
+  const auto [x, front, back, angle] = *at;
   if (back < front) return MoveOneTower(ctx, false, front, x, angle);
   if (back > front) return MoveOneTower(ctx, true, back, x, angle);
   return true;

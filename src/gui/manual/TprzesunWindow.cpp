@@ -41,7 +41,8 @@ TprzesunWindow::TprzesunWindow(Tprzesun& model, const tInterfejs& texts, QString
   przesun_ = new QButtonGroup(this);
   auto* groupLayout = new QVBoxLayout(group);
   for (int i = 0; i < 2; ++i) {
-    auto* item = new QRadioButton(Q(texts.dajTxt("Move_wire", "przesun.Item" + std::to_string(i))), group);
+    auto* item =
+        new QRadioButton(Q(texts.dajTxt("Move_wire", i == 0 ? "przesun.Item0" : "przesun.Item1")), group);
     item->setObjectName(QString("PrzesunItem%1").arg(i));
     przesun_->addButton(item, i);
     groupLayout->addWidget(item);
