@@ -28,11 +28,16 @@ MotionMessage SafetyMessage() {
 MotionOutcome WaitWhileState(MotionContext& ctx, uint64_t bits, Clock::Ms limit, Clock::Ms poll) {
   Controller& ctl = ctx.ctl;
   const Clock::Ms deadline = ctx.clock.Now() + limit;
+  bool heating = ctl.PlotState.Bit(sb::kPower);
   for (;;) {
     if (!ctl.ReadStatus()) {
-      ctx.host.Show(ErrorMessage("Control", "ploterBrakLacznosci"));
+      // A heated wire is switched off at the next contact when it cannot
+      // be now.
+      const bool cold = !heating || ctl.ForceHeatOff();
+      ctx.host.Show(ErrorMessage("Control", cold ? "ploterBrakLacznosci" : "grzanieNieWylaczone"));
       return MotionOutcome::Lost;
     }
+    heating = ctl.PlotState.Bit(sb::kPower);
     const bool machineStop = ctl.PlotState.Bit(sb::kZadanieStopu);
     if (!ctl.PlotState.Bit(bits) && !machineStop) return MotionOutcome::Done;
     if (machineStop || ctx.pump.TakeStopRequest()) {
@@ -43,8 +48,8 @@ MotionOutcome WaitWhileState(MotionContext& ctx, uint64_t bits, Clock::Ms limit,
     if (ctx.clock.Now() >= deadline) {
       // Whatever the machine does now, nobody is watching it any more.
       ctl.StopMotion();
-      if (ctl.ReadStatus()) ctl.HeatOff();
-      ctx.host.Show(ErrorMessage("Control", "ruchPrzekroczylCzas"));
+      const bool cold = ctl.ForceHeatOff();
+      ctx.host.Show(ErrorMessage("Control", cold ? "ruchPrzekroczylCzas" : "grzanieNieWylaczone"));
       return MotionOutcome::TimedOut;
     }
     ctx.clock.Sleep(std::max(poll, Clock::Ms(1)));
