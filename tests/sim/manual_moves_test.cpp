@@ -95,6 +95,22 @@ TEST(Goto, StopDuringTheMoveStopsTheMachineAndAnswersFalse) {
   EXPECT_NEAR(rig.Wire().xFront, x, 1e-9) << "the machine stays stopped";
 }
 
+TEST(Goto, ControllerUnpluggedDuringTheMoveEndsTheWaitAndTheHeatingGoesOff) {
+  MotionRig rig("KSP");
+  rig.Home();
+  rig.ctl.SendCommand(BuildHeat(true, 2));
+  rig.pump.At(50, [&] { rig.cutter.Unplug(); });
+  const auto start = rig.clock.Now();
+  EXPECT_EQ(GotoPoint(rig.ctx, 1000, 1000, 0, 0, 0, 0, true, kSpeedManual), MotionOutcome::Lost);
+  EXPECT_LT(rig.clock.Now() - start, Clock::Ms(5000));
+  EXPECT_EQ(rig.host.shown.back(), "Control/grzanieNieWylaczone");
+  // The machine ran on without its link; at the next contact it is halted.
+  rig.cutter.Replug();
+  rig.ctl.ReadStatus();
+  EXPECT_FALSE(rig.cutter.Heating());
+  EXPECT_FALSE(rig.Moving());
+}
+
 TEST(Goto, TurntableTakesTheShorterWayRound) {
   MotionRig rig("KSX");
   rig.Home();
