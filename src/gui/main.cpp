@@ -10,6 +10,7 @@
 #include "gui/app/SingleInstance.h"
 #include "gui/config/KonfigMessageBox.h"
 #include "gui/controller/ControllerLink.h"
+#include "gui/manual/ManualPanel.h"
 #include "gui/project/ProjectWindows.h"
 
 int main(int argc, char** argv) {
@@ -35,7 +36,7 @@ int main(int argc, char** argv) {
 
   tresmont::TMainForm mainForm(context);
   // The link to the cutter (or the virtual cutter); the main window owns it.
-  new tresmont::ControllerLink(context, mainForm);
+  auto* link = new tresmont::ControllerLink(context, mainForm);
 
   // The configuration store; the controller link answers for the machine
   // once it exists.
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
   projects.readerMemory = &readerMemory;
   projects.SplineSwitch = context.switches().spline;
   tresmont::InstallProjectWindows(mainForm, projects);
+  // The manual control panel, docked on the right; it polls the controller.
+  new tresmont::ManualPanel(mainForm, *link, &konfig);
 
   mainForm.show();
   const int result = QApplication::exec();

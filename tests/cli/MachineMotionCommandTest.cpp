@@ -55,7 +55,7 @@ TEST(MachineGoto, RefusalsExitNonZeroWithTheMessage) {
   };
   const Case cases[] = {
       {"machine --virtual goto 10 10", 1, "Configuration/wykonajBazowaniePrzed"},
-      {"machine --virtual --setting olejBazowanie goto 99999 10", 1, "Control/celPozaZakresem"},
+      {"machine --virtual --setting olejBazowanie goto 99999 10", 1, "Control/ruchPozaObszarem"},
       {"machine --virtual --setting olejBazowanie --fault safety-open goto 10 10", 1,
        "Control/maszynaZablokowana"},
       {"machine --virtual --setting olejBazowanie goto 10 10 --back 10 20", 2, "moves with the front tower"},

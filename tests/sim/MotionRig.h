@@ -12,7 +12,7 @@
 
 namespace tresmont::testing {
 
-class RecordingHost : public MotionHost {
+class RecordingMotionHost : public MotionHost {
  public:
   std::vector<std::string> shown;  // "section/key"
   std::vector<bool> homingShown;
@@ -86,7 +86,7 @@ struct MotionRig {
   VirtualCutter cutter;
   TfUsb usb;
   Controller ctl;
-  RecordingHost host;
+  RecordingMotionHost host;
   MotionSettings settings;
   MotionFlags flags;
   MotionContext ctx;

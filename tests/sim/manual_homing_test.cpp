@@ -9,7 +9,7 @@
 namespace tresmont::testing {
 namespace {
 
-constexpr const char* kTimeout = "Control/ruchPrzekroczylCzas";
+constexpr const char* kTimeout = "Control/czasOczekiwaniaMinal";
 
 class FullHoming : public ::testing::TestWithParam<const char*> {};
 

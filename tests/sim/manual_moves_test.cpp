@@ -42,9 +42,9 @@ TEST(Goto, RefusedBeforeAnythingIsSent) {
   };
   const Case cases[] = {
       {"not homed", [](MotionRig&) {}, 10, 10, "Configuration/wykonajBazowaniePrzed"},
-      {"beyond X", [](MotionRig& r) { r.Home(); }, 2500.01, 10, "Control/celPozaZakresem"},
-      {"below Y", [](MotionRig& r) { r.Home(); }, 10, -1, "Control/celPozaZakresem"},
-      {"not a number", [](MotionRig& r) { r.Home(); }, NAN, 10, "Control/celPozaZakresem"},
+      {"beyond X", [](MotionRig& r) { r.Home(); }, 2500.01, 10, "Control/ruchPozaObszarem"},
+      {"below Y", [](MotionRig& r) { r.Home(); }, 10, -1, "Control/ruchPozaObszarem"},
+      {"not a number", [](MotionRig& r) { r.Home(); }, NAN, 10, "Control/ruchPozaObszarem"},
       {"safety circuit open",
        [](MotionRig& r) {
          r.Home();

@@ -1,6 +1,8 @@
 // tresmont-cli machine: talks to the cutter's controller through the same
 // link as the program; with --virtual to the virtual cutter instead.
-//   tresmont-cli machine --virtual [--model KSX] status | home | goto X Y [--back XB YB]
+//   tresmont-cli machine --virtual [--model KSX] status
+//   tresmont-cli machine --virtual jog DIR MM
+//   tresmont-cli machine --virtual home | goto X Y [--back XB YB]
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -71,10 +73,10 @@ void PrintStatus(Controller& ctl, bool isVirtual) {
 void AddMachineCommand(CLI::App& app, Context& context) {
   auto* sub = app.add_subcommand("machine", "Talk to the cutter's controller (or the virtual cutter)");
   auto options = std::make_shared<MachineOptions>();
-  options->model = kDefaultCutterModel;
+  options->model = std::string(kDefaultCutterModel);
   sub->add_flag("--virtual", options->isVirtual, "Use the virtual cutter instead of a real controller");
   sub->add_option("--model", options->model, "Model of the virtual cutter: " + CutterModelCodes());
-  sub->add_option("--setting", options->args,
+  sub->add_option("--setting", options->settings,
                   "Program settings such as OnlyMachine='KSP-1' or olejBazowanie (moves without homing)");
   sub->add_option(
       "--fault", options->fault,
@@ -88,6 +90,7 @@ void AddMachineCommand(CLI::App& app, Context& context) {
     if (!session->ctl().Usb().Present) context.exitCode = 1;
   });
   // One file per verb.
+  AddMachineJogCommand(*sub, options, context);
   AddMachineHomeVerb(*sub, context, options);
   AddMachineGotoVerb(*sub, context, options);
 }

@@ -53,7 +53,7 @@ void PrintedMessages::Show(const MotionMessage& m) {
 }
 
 MachineSession::MachineSession(const MachineOptions& options)
-    : cmd_(options.args),
+    : cmd_(options.settings),
       texts_(std::make_unique<tInterfejs>(cmd_, 1, ProgramFolder(), kProgramVersionMajorMinor)),
       messages_(texts_.get()) {}
 

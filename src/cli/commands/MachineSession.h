@@ -24,7 +24,7 @@ namespace tresmont::cli {
 struct MachineOptions {
   bool isVirtual = false;
   std::string model;
-  std::vector<std::string> args;  // program settings such as olejBazowanie
+  std::vector<std::string> settings;  // program settings such as OnlyMachine='KSP-1', olejBazowanie
   std::string fault;              // virtual cutter only: "safety-open", "stop-button"
 };
 
@@ -80,6 +80,7 @@ void PrintPositions(Controller& ctl);
 namespace tresmont::cli {
 
 // The verbs of "machine" besides status, one file each.
+void AddMachineJogCommand(CLI::App& machine, std::shared_ptr<MachineOptions> options, Context& context);
 void AddMachineHomeVerb(CLI::App& machine, Context& context, std::shared_ptr<MachineOptions> options);
 void AddMachineGotoVerb(CLI::App& machine, Context& context, std::shared_ptr<MachineOptions> options);
 

@@ -49,7 +49,7 @@ MotionOutcome WaitWhileState(MotionContext& ctx, uint64_t bits, Clock::Ms limit,
       // Whatever the machine does now, nobody is watching it any more.
       ctl.StopMotion();
       const bool cold = ctl.ForceHeatOff();
-      ctx.host.Show(ErrorMessage("Control", cold ? "ruchPrzekroczylCzas" : "grzanieNieWylaczone"));
+      ctx.host.Show(ErrorMessage("Control", cold ? "czasOczekiwaniaMinal" : "grzanieNieWylaczone"));
       return MotionOutcome::TimedOut;
     }
     ctx.clock.Sleep(std::max(poll, Clock::Ms(1)));

@@ -227,7 +227,7 @@ MotionOutcome GotoPoint(MotionContext& ctx, double xf, double xb, double yf, dou
   const auto within = [](double v, int32_t limit) { return std::isfinite(v) && v >= 0 && v <= limit; };
   if (!within(xf, p.LimitX) || !within(xb, p.LimitX) || !within(yf, p.LimitY) || !within(yb, p.LimitY) ||
       !std::isfinite(s) || !std::isfinite(w)) {
-    ctx.host.Show(ErrorMessage("Control", "celPozaZakresem", kGotoHeader));
+    ctx.host.Show(ErrorMessage("Control", "ruchPozaObszarem", kGotoHeader));
     return MotionOutcome::Refused;
   }
 
@@ -257,7 +257,7 @@ MotionOutcome GotoPoint(MotionContext& ctx, double xf, double xb, double yf, dou
       longest = std::max(longest, Round64(std::sqrt(sq + 0.5)));
     }
 
-  if (const MotionOutcome wait = Reported(ctx, ctl.WaitIdle(), "ruchPrzekroczylCzas");
+  if (const MotionOutcome wait = Reported(ctx, ctl.WaitIdle(), "czasOczekiwaniaMinal");
       wait != MotionOutcome::Done)
     return wait;
   if (longest > 0) {

@@ -20,6 +20,21 @@ constexpr int kDevicePollMs = 500;
 // The virtual cutter's machine time follows the real clock; it runs its
 // program this often even while nobody asks it anything.
 constexpr int kVirtualTickMs = 20;
+
+// The controller layer's messages as the program's message window.
+class ControllerMessageBox final : public ControllerMessages {
+ public:
+  explicit ControllerMessageBox(const ProgramContext& context) : context_(context) {}
+  void Error(std::string_view section, std::string_view key, std::string_view header) override {
+    PokazKomunikat(&context_.texts(), context_.programDir(),
+                   QString::fromStdString(context_.texts().dajTxt(section, key)), true,
+                   QString::fromUtf8(header.data(), qsizetype(header.size())));
+  }
+  void Notice(std::string_view) override {}
+
+ private:
+  const ProgramContext& context_;
+};
 }  // namespace
 
 ControllerLink::ControllerLink(const ProgramContext& context, TMainForm& form) : QObject(&form) {
@@ -47,6 +62,8 @@ ControllerLink::ControllerLink(const ProgramContext& context, TMainForm& form) :
   usb_->SetConnectionHandler([&form](bool connected) { form.UstawWygladWgTypuMaszyny(connected); });
   form.hooks().controllerPresent = [this] { return usb_->ControllerPresent(); };
   usb_->Create();
+  messages_ = std::make_unique<ControllerMessageBox>(context);
+  controller_ = std::make_unique<Controller>(*usb_, context.cmd(), clock_, pump_, *messages_);
 
   poll_ = new QTimer(this);
   poll_->setObjectName("tmrDeviceChanges");

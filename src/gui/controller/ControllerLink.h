@@ -9,7 +9,9 @@
 
 #include "app/Clock.h"
 #include "app/Startup.h"
+#include "controller/Controller.h"
 #include "controller/usb.h"
+#include "gui/controller/MachineEventPump.h"
 
 class QLabel;
 class QTimer;
@@ -29,6 +31,10 @@ class ControllerLink : public QObject {
 
   TfUsb& usb() { return *usb_; }
   Clock& clock() { return clock_; }
+  // The program's controller over the link; its waits take the operator's
+  // stop through pump().
+  Controller& controller() { return *controller_; }
+  MachineEventPump& pump() { return pump_; }
   // The virtual cutter when it stands in for the machine, else nullptr.
   VirtualCutter* virtualCutter() { return virtual_; }
   // The status bar mark (objectName "lVirtualCutter"); nullptr with a real port.
@@ -41,6 +47,9 @@ class ControllerLink : public QObject {
   std::unique_ptr<HidPort> port_;
   VirtualCutter* virtual_ = nullptr;
   std::unique_ptr<TfUsb> usb_;
+  MachineEventPump pump_;
+  std::unique_ptr<ControllerMessages> messages_;
+  std::unique_ptr<Controller> controller_;
   QTimer* poll_ = nullptr;
   QTimer* tick_ = nullptr;  // runs the virtual cutter in real time
   QLabel* mark_ = nullptr;
