@@ -111,6 +111,23 @@ TEST(Goto, ControllerUnpluggedDuringTheMoveEndsTheWaitAndTheHeatingGoesOff) {
   EXPECT_FALSE(rig.Moving());
 }
 
+// The continuation of a paused job goes back to the pause point through
+// gotopoint while the program stands paused.
+TEST(Goto, GoesWhileAProgramIsPausedAtAPoint) {
+  MotionRig rig("KSP");
+  rig.Home();
+  rig.ctl.SendMove(rig.ctl.BuildMove('a', Round64(rig.ctl.Params.ScaleX * 50000), 0, 0, kNoMoveParameter));
+  rig.ctl.SendCommand(BuildEndOfProgram());
+  rig.ctl.SendCommand(BuildLetter(cmd::kGo));
+  rig.clock.Advance(Clock::Ms(1000));
+  rig.ctl.SendCommand(BuildLetter(cmd::kPause));
+  rig.clock.Advance(Clock::Ms(60'000));
+  ASSERT_TRUE(rig.cutter.State() & sb::kPausedAtPoint);
+  EXPECT_EQ(GotoPoint(rig.ctx, 100, 100, 20, 20, 0, 0, true, kSpeedWork), MotionOutcome::Done);
+  EXPECT_NEAR(rig.Wire().xFront, 100, 0.01);
+  EXPECT_NEAR(rig.Wire().yFront, 20, 0.01);
+}
+
 TEST(Goto, TurntableTakesTheShorterWayRound) {
   MotionRig rig("KSX");
   rig.Home();

@@ -215,7 +215,10 @@ MotionOutcome GotoPoint(MotionContext& ctx, double xf, double xb, double yf, dou
     ctx.host.Show(ErrorMessage("Control", "ploterBrakLacznosci", kGotoHeader));
     return MotionOutcome::Lost;
   }
-  if (ctl.PlotState.Bit(sb::kRun | sb::kWork)) {
+  // A program paused at a point stands, and the controller takes moves then
+  // (the continuation goes back to the pause point this way).
+  const bool programRuns = ctl.PlotState.Bit(sb::kWork) && !ctl.PlotState.Bit(sb::kPausedAtPoint);
+  if (ctl.PlotState.Bit(sb::kRun) || programRuns) {
     ctx.host.Show(ErrorMessage("Control", "nieMoznaPrzesuwac", kGotoHeader));
     return MotionOutcome::Refused;
   }

@@ -26,7 +26,9 @@ ManualMotionWindows::ManualMotionWindows(Controller& ctl, Clock& clock, EventPum
   setObjectName("ManualMotionWindows");
   stepper_->setInterval(1);
   connect(stepper_, &QTimer::timeout, this, [this] {
-    if (!moves_.Step()) stepper_->stop();
+    Around([this] {
+      if (!moves_.Step()) stepper_->stop();
+    });
   });
   base_.FormCreate();
 }
@@ -44,7 +46,8 @@ void ManualMotionWindows::ConnectPanelButtons(QWidget* panel) {
   hook("btnMoveTo", [this](QAbstractButton*) { keyprzesunClick(); });
   hook("btnPunktyBazowe", [this](QAbstractButton*) { BaseClick(); });
   hook("btnPochylStrune", [this](QAbstractButton*) { btnPochylStruneClick(); });
-  hook("btnTurnTableTwoPosition", [this](QAbstractButton*) { btnTurnTableTwoPositionClick(true); });
+  hook("btnTurnTableTwoPosition",
+       [this](QAbstractButton*) { btnTurnTableTwoPositionClick(askBeforeTableTurn); });
   hook("btnTurnTableHome", [this](QAbstractButton*) { sbStolikZerujClick(); });
 }
 
@@ -59,39 +62,45 @@ void ManualMotionWindows::StartStepping() {
 }
 
 void ManualMotionWindows::bazujClick(bool fromButton, bool buttonEnabled) {
-  tresmont::bazujClick(ctx_, fromButton, buttonEnabled);
+  Around([&] { tresmont::bazujClick(ctx_, fromButton, buttonEnabled); });
 }
 
 void ManualMotionWindows::keyprzesunClick() {
-  Tprzesun model(moves_);
-  model.Open();
-  TprzesunWindow dialog(model, host_.texts(), turntableItem, parent_);
-  dialog.onMoveEnded = onMoveEnded;
-  Exec(&dialog);
+  Around([&] {
+    Tprzesun model(moves_);
+    model.Open();
+    TprzesunWindow dialog(model, host_.texts(), turntableItem, parent_);
+    dialog.onMoveEnded = onMoveEnded;
+    Exec(&dialog);
+  });
   StartStepping();
 }
 
 void ManualMotionWindows::BaseClick() {
-  if (!base_.BaseClick()) return;
-  TPunkty_bazoweWindow dialog(base_, host_.texts(), parent_);
-  dialog.onMoveEnded = onMoveEnded;
-  Exec(&dialog);
+  Around([&] {
+    if (!base_.BaseClick()) return;
+    TPunkty_bazoweWindow dialog(base_, host_.texts(), parent_);
+    dialog.onMoveEnded = onMoveEnded;
+    Exec(&dialog);
+  });
   StartStepping();
 }
 
 void ManualMotionWindows::btnPochylStruneClick() {
-  TfPochylStrune model(ctx_);
-  TfPochylStruneWindow dialog(model, host_.texts(), parent_);
-  Exec(&dialog);
+  Around([&] {
+    TfPochylStrune model(ctx_);
+    TfPochylStruneWindow dialog(model, host_.texts(), parent_);
+    Exec(&dialog);
+  });
 }
 
 void ManualMotionWindows::btnTurnTableTwoPositionClick(bool ask) {
-  obrotStolDwupozycyjny90(moves_, ask);
+  Around([&] { obrotStolDwupozycyjny90(moves_, ask); });
   StartStepping();
 }
 
 void ManualMotionWindows::sbStolikZerujClick() {
-  tresmont::sbStolikZerujClick(ctx_);
+  Around([&] { tresmont::sbStolikZerujClick(ctx_); });
 }
 
 }  // namespace tresmont

@@ -47,6 +47,11 @@ class ManualMotionWindows final : public QObject {
   void btnTurnTableTwoPositionClick(bool ask);
   void sbStolikZerujClick();
 
+  // Around every action and every step of a sequence (the panel copies its
+  // flags in and out).
+  std::function<void()> beforeAction, afterAction;
+  // The button asks before the two-position table turns.
+  bool askBeforeTableTurn = true;
   // The second item of the configuration's turntable choice (names the
   // move dialog's angle field).
   QString turntableItem;
@@ -57,6 +62,13 @@ class ManualMotionWindows final : public QObject {
 
  private:
   void StartStepping();
+  // Runs action between beforeAction and afterAction.
+  template <class F>
+  void Around(F action) {
+    if (beforeAction) beforeAction();
+    action();
+    if (afterAction) afterAction();
+  }
   int Exec(QWidget* dialog);
 
   MotionHostWindow host_;
