@@ -2,6 +2,7 @@
 // link as the program; with --virtual to the virtual cutter instead.
 //   tresmont-cli machine --virtual [--model KSX] status
 //   tresmont-cli machine --virtual jog DIR MM
+//   tresmont-cli machine --virtual home | goto X Y [--back XB YB]
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -75,7 +76,11 @@ void AddMachineCommand(CLI::App& app, Context& context) {
   options->model = std::string(kDefaultCutterModel);
   sub->add_flag("--virtual", options->isVirtual, "Use the virtual cutter instead of a real controller");
   sub->add_option("--model", options->model, "Model of the virtual cutter: " + CutterModelCodes());
-  sub->add_option("--setting", options->settings, "Program settings such as OnlyMachine='KSP-1'");
+  sub->add_option("--setting", options->settings,
+                  "Program settings such as OnlyMachine='KSP-1' or olejBazowanie (moves without homing)");
+  sub->add_option(
+      "--fault", options->fault,
+      "Virtual cutter only: start with safety-open (safety circuit open) or stop-button (pressed)");
   auto* status = sub->add_subcommand("status", "Identify the controller and print its state and positions");
   sub->require_subcommand(1);
   status->callback([&context, options] {
@@ -84,7 +89,10 @@ void AddMachineCommand(CLI::App& app, Context& context) {
     PrintStatus(session->ctl(), session->isVirtual());
     if (!session->ctl().Usb().Present) context.exitCode = 1;
   });
+  // One file per verb.
   AddMachineJogCommand(*sub, options, context);
+  AddMachineHomeVerb(*sub, context, options);
+  AddMachineGotoVerb(*sub, context, options);
 }
 
 }  // namespace tresmont::cli

@@ -1,62 +1,98 @@
 #pragma once
-// The controller a "machine" verb talks to: the real one through the USB
-// link, or with --virtual the virtual cutter, identified as the program
-// does it. Each verb opens its own session.
-#include <iostream>
+// The link to the cutter for one "tresmont-cli machine" verb: the real
+// controller, or with --virtual the virtual cutter on a clock that runs as
+// fast as the machine is asked (so homing and moves take no real time).
+// Messages are printed with the operator's text from the language file.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/Clock.h"
 #include "app/CommandLine.h"
+#include "app/Interfejs.h"
 #include "commands/Commands.h"
 #include "controller/Controller.h"
-#include "controller/HidPort.h"
+#include "manual/MotionContext.h"
+
+namespace tresmont {
+class VirtualCutter;
+}
 
 namespace tresmont::cli {
 
+// Options of the machine command shared by its verbs.
 struct MachineOptions {
   bool isVirtual = false;
   std::string model;
-  std::vector<std::string> settings;  // program settings such as OnlyMachine='KSP-1'
+  std::vector<std::string> settings;  // program settings such as OnlyMachine='KSP-1', olejBazowanie
+  std::string fault;              // virtual cutter only: "safety-open", "stop-button"
 };
 
-// The controller layer's messages on the error output.
-class PrintedMessages final : public ControllerMessages {
+// Prints messages as "error: <text> [section/key]" on the error output.
+class PrintedMessages final : public ControllerMessages, public MotionHost {
  public:
-  void Error(std::string_view section, std::string_view key, std::string_view header) override {
-    std::cerr << "error " << section << "/" << key << (header.empty() ? "" : " (") << header
-              << (header.empty() ? "" : ")") << "\n";
-  }
-  void Notice(std::string_view text) override { std::cerr << text << "\n"; }
+  explicit PrintedMessages(const tInterfejs* texts) : texts_(texts) {}
+  void Error(std::string_view section, std::string_view key, std::string_view header) override;
+  void Notice(std::string_view text) override;
+  void Show(const MotionMessage& message) override;
+  int shown = 0;
+
+ private:
+  std::string Text(std::string_view section, std::string_view key, bool tagged = true) const;
+  const tInterfejs* texts_;
 };
 
 class MachineSession {
  public:
-  // Opens and identifies the controller; nullptr (exit code set, reason
-  // printed) when the model is unknown or no controller answers.
+  // Opens the link; nullptr after printing why (exit code set in context).
   static std::unique_ptr<MachineSession> Open(const MachineOptions& options, Context& context);
+  ~MachineSession();
 
   Controller& ctl() { return *ctl_; }
-  Clock& clock() { return clock_; }
-  bool isVirtual() const { return isVirtual_; }
+  Clock& clock() { return *clock_; }
+  EventPump& pump() { return pump_; }
+  const CommandLine& cmd() const { return cmd_; }
+  PrintedMessages& messages() { return messages_; }
+  bool isVirtual() const { return virtual_ != nullptr; }
 
  private:
-  MachineSession() = default;
+  explicit MachineSession(const MachineOptions& options);
+
   CommandLine cmd_;
-  SteadyClock clock_;
+  std::unique_ptr<tInterfejs> texts_;
+  std::unique_ptr<Clock> clock_;
   ScriptedEventPump pump_;
   PrintedMessages messages_;
   std::unique_ptr<HidPort> port_;
+  VirtualCutter* virtual_ = nullptr;
   std::unique_ptr<TfUsb> usb_;
   std::unique_ptr<Controller> ctl_;
-  bool isVirtual_ = false;
 };
 
-// "12.34": hundredths of a millimetre as millimetres.
+// "12.34" for hundredths of a millimetre.
 std::string Mm(int32_t hundredths);
+// One line with the positions read from the controller, in mm (and the
+// turntable in degrees when there is one).
+void PrintPositions(Controller& ctl);
 
-// Subcommands of "machine" that live in their own files.
+}  // namespace tresmont::cli
+
+namespace tresmont::cli {
+
+// The verbs of "machine" besides status, one file each.
 void AddMachineJogCommand(CLI::App& machine, std::shared_ptr<MachineOptions> options, Context& context);
+void AddMachineHomeVerb(CLI::App& machine, Context& context, std::shared_ptr<MachineOptions> options);
+void AddMachineGotoVerb(CLI::App& machine, Context& context, std::shared_ptr<MachineOptions> options);
+
+// The motion settings and flags of a verb: homing required unless the
+// setting olejBazowanie is given.
+struct VerbMotion {
+  explicit VerbMotion(MachineSession& s) : ctx{s.ctl(), s.clock(), s.pump(), s.messages(), settings, flags} {
+    flags.HomingRequired = !s.cmd().CmdLineSwitch("olejBazowanie");
+  }
+  MotionSettings settings;
+  MotionFlags flags;
+  MotionContext ctx;
+};
 
 }  // namespace tresmont::cli

@@ -11,8 +11,10 @@
 #include "gui/app/Komunikat.h"
 #include "gui/app/MainForm.h"
 #include "gui/controller/ControllerLink.h"
+#include "gui/manual/ManualMotionWindows.h"
 #include "gui/manual/SdlJoystick.h"
 #include "gui/manual/TsterWindow.h"
+#include "manual/PanelMotion.h"
 
 namespace tresmont {
 
@@ -102,6 +104,18 @@ ManualPanel::ManualPanel(TMainForm& form, ControllerLink& link, TDlgkonfig* konf
     dock->show();
   }
 
+  // Homing, moves, base points, tilt and the table's buttons.
+  motionWindows_ = std::make_unique<ManualMotionWindows>(
+      link.controller(), link.clock(), link.pump(), texts, form.context().programDir(),
+      form.context().dataDir(), motionSettings_, motionFlags_, window_);
+  panelMotion_ = std::make_unique<PanelMotion>(*ster_, motionWindows_->moves());
+  ster_->SetMotion(panelMotion_.get());
+  motionWindows_->beforeAction = [this] { panelMotion_->Pull(); };
+  motionWindows_->afterAction = [this] { panelMotion_->Push(); };
+  motionWindows_->onMoveEnded = [this] { window_->setFocus(); };
+  motionWindows_->ConnectPanelButtons(window_);
+  ReadSettings();
+
   // Input that arrives while the machine is waited for.
   link.pump().onKeyRelease = [this](QKeyEvent* e) { window_->ReleaseDuringWait(e); };
   link.pump().onMouseRelease = [this] { ster_->MouseUp(JogImage::Up); };
@@ -141,7 +155,13 @@ void ManualPanel::ReadSettings() {
   s.onlyMachine = c.cmd().CmdLineValue("OnlyMachine").value_or("");
   s.workPowerMin = c.switches().workPowerMinimum;
   s.workPowerMax = c.switches().workPowerMaximum;
+  motionFlags_.HomingRequired = !c.cmd().CmdLineSwitch("olejBazowanie");
   if (!konfig_) return;
+  motionSettings_.rgBazowanie = konfig_->rgBazowanie.ItemIndex();
+  motionSettings_.Heavy = konfig_->Heavy.Checked();
+  motionSettings_.DisplayUnit = konfig_->DisplayUnit();
+  if (motionWindows_)
+    motionWindows_->askBeforeTableTurn = konfig_->chkPowiadomieniePrzedObrotemStolu.Checked();
   s.PowerOutput = konfig_->PowerOutput.ItemIndex();
   s.radiounit = konfig_->radiounit.ItemIndex();
   s.fePrzyspieszenie = konfig_->AccelerationFactor();

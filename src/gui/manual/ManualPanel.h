@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "manual/MotionContext.h"
 #include "manual/Tster.h"
 
 namespace tresmont {
@@ -15,6 +16,8 @@ class ControllerLink;
 class TDlgkonfig;
 class TMainForm;
 class TsterWindow;
+class ManualMotionWindows;
+class PanelMotion;
 class SdlJoystick;
 
 // What the panel asks of the main window, with the job control's calls
@@ -53,6 +56,8 @@ class ManualPanel final : public QObject {
 
   Tster& ster() { return *ster_; }
   TsterWindow& window() { return *window_; }
+  // Homing, the move, base points and tilt dialogs, the table's buttons.
+  ManualMotionWindows& motion() { return *motionWindows_; }
   MainWindowTsterHost& host() { return host_; }
   // The settings from the configuration, after every load of it.
   void ReadSettings();
@@ -65,6 +70,10 @@ class ManualPanel final : public QObject {
   std::unique_ptr<SdlJoystick> joystick_;
   std::unique_ptr<Tster> ster_;
   TsterWindow* window_ = nullptr;
+  MotionSettings motionSettings_;
+  MotionFlags motionFlags_;
+  std::unique_ptr<ManualMotionWindows> motionWindows_;
+  std::unique_ptr<PanelMotion> panelMotion_;
 };
 
 }  // namespace tresmont
