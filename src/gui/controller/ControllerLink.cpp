@@ -7,6 +7,8 @@
 #include "gui/app/Komunikat.h"
 #include "gui/app/MainForm.h"
 #include "gui/app/StatusBarPanels.h"
+#include "gui/controller/ControllerMessageBox.h"
+#include "gui/project/ProjectEventPump.h"
 #include "hid/LinuxHidPort.h"
 #include "sim/VirtualCutter.h"
 #include "sim/VirtualCutterSwitch.h"
@@ -47,6 +49,14 @@ ControllerLink::ControllerLink(const ProgramContext& context, TMainForm& form) :
   usb_->SetConnectionHandler([&form](bool connected) { form.UstawWygladWgTypuMaszyny(connected); });
   form.hooks().controllerPresent = [this] { return usb_->ControllerPresent(); };
   usb_->Create();
+  pump_ = std::make_unique<ProjectEventPump>();
+  messages_ = std::make_unique<ControllerMessageBox>(context.texts(), context.programDir());
+  controller_ = std::make_unique<Controller>(*usb_, context.cmd(), clock_, *pump_, *messages_);
+  usb_->SetFoundHandler([this] {
+    identify();
+    emit controllerFound();
+  });
+  if (usb_->Present) identify();
 
   poll_ = new QTimer(this);
   poll_->setObjectName("tmrDeviceChanges");
@@ -61,6 +71,13 @@ ControllerLink::ControllerLink(const ProgramContext& context, TMainForm& form) :
   }
 }
 
-ControllerLink::~ControllerLink() = default;
+ControllerLink::~ControllerLink() {
+  usb_->SetFoundHandler({});
+}
+
+void ControllerLink::identify() {
+  controller_->ControllerInit();
+  controller_->UpdateCalibration();
+}
 
 }  // namespace tresmont

@@ -9,6 +9,7 @@
 
 #include "app/Clock.h"
 #include "app/Startup.h"
+#include "controller/Controller.h"
 #include "controller/usb.h"
 
 class QLabel;
@@ -16,6 +17,8 @@ class QTimer;
 
 namespace tresmont {
 
+class ControllerMessageBox;
+class ProjectEventPump;
 class TMainForm;
 class VirtualCutter;
 
@@ -28,6 +31,9 @@ class ControllerLink : public QObject {
   ~ControllerLink() override;
 
   TfUsb& usb() { return *usb_; }
+  // The program's controller layer over the link, identified whenever the
+  // controller is found.
+  Controller& controller() { return *controller_; }
   Clock& clock() { return clock_; }
   // The virtual cutter when it stands in for the machine, else nullptr.
   VirtualCutter* virtualCutter() { return virtual_; }
@@ -36,7 +42,13 @@ class ControllerLink : public QObject {
   // The timer that runs the virtual cutter; nullptr with a real port.
   QTimer* virtualClockTimer() const { return tick_; }
 
+ signals:
+  // The controller was found again and identified (its calibration refreshed).
+  void controllerFound();
+
  private:
+  void identify();
+
   SteadyClock clock_;
   std::unique_ptr<HidPort> port_;
   VirtualCutter* virtual_ = nullptr;
@@ -44,6 +56,9 @@ class ControllerLink : public QObject {
   QTimer* poll_ = nullptr;
   QTimer* tick_ = nullptr;  // runs the virtual cutter in real time
   QLabel* mark_ = nullptr;
+  std::unique_ptr<ProjectEventPump> pump_;
+  std::unique_ptr<ControllerMessageBox> messages_;
+  std::unique_ptr<Controller> controller_;
 };
 
 }  // namespace tresmont
