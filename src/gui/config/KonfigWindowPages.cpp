@@ -14,6 +14,10 @@
 
 namespace tresmont {
 
+namespace {
+int NextRow(QGridLayout* g);
+}  // namespace
+
 QString TDlgkonfigWindow::Txt(const char* section, const char* key) const {
   return QString::fromStdString(context_.texts().dajTxt(section, key));
 }
@@ -113,7 +117,7 @@ QPushButton* TDlgkonfigWindow::button(const char* name, const QString& caption, 
 
 void TDlgkonfigWindow::row(QGridLayout* grid, const char* labelName, const QString& caption, QWidget* field,
                            const char* unitName, const QString& unit) {
-  const int r = grid->rowCount();
+  const int r = NextRow(grid);
   QWidget* parent = grid->parentWidget();
   grid->addWidget(label(labelName, caption, parent), r, 0);
   grid->addWidget(field, r, 1);
@@ -121,13 +125,17 @@ void TDlgkonfigWindow::row(QGridLayout* grid, const char* labelName, const QStri
 }
 
 namespace {
+// The row after the last one used (an empty grid reports one row).
+int NextRow(QGridLayout* g) {
+  return g->count() == 0 ? 0 : g->rowCount();
+}
 QGridLayout* Grid(QWidget* w) {
   auto* g = new QGridLayout(w);
   g->setColumnStretch(3, 1);
   return g;
 }
 void Finish(QGridLayout* g) {
-  g->setRowStretch(g->rowCount(), 1);
+  g->setRowStretch(NextRow(g), 1);
 }
 }  // namespace
 
@@ -159,7 +167,7 @@ QWidget* TDlgkonfigWindow::buildWorkPage() {
   row(g, "Labelpauza", Txt("Configuration", "Labelpauza.caption"), number("Pauza_w_kacie", page), "lPauzaJM",
       "[ms]");
   row(g, "Labelskala", Txt("Configuration", "LabelSkala.caption"), number("skala", page), "lSkalaJM", "[%]");
-  g->addWidget(check("AddFrame", Txt("Configuration", "AddFrame.caption"), page), g->rowCount(), 0, 1, 3);
+  g->addWidget(check("AddFrame", Txt("Configuration", "AddFrame.caption"), page), NextRow(g), 0, 1, 3);
 
   auto* panel = new QWidget(page);
   panel->setObjectName("pVnaProstych");
@@ -175,13 +183,13 @@ QWidget* TDlgkonfigWindow::buildWorkPage() {
   row(gg, "lGranicznaDlugoscProstej", Txt("Configuration", "lGranicznaDlugoscProstej.caption"),
       number("feuGranicznaDlugoscProstej", group), "lJmGranicznaDlugoscProstej");
   pg->addWidget(group, 1, 0);
-  g->addWidget(panel, g->rowCount(), 0, 1, 4);
+  g->addWidget(panel, NextRow(g), 0, 1, 4);
 
   g->addWidget(choice("CatDir", Txt("Configuration", "CatDir.caption"),
                       {Txt("Configuration", "catdir.Item0"), Txt("Configuration", "catdir.Item1"),
                        Txt("Configuration", "catdir.Item2")},
                       page),
-               g->rowCount(), 0, 1, 3);
+               NextRow(g), 0, 1, 3);
   Finish(g);
   return page;
 }
@@ -196,7 +204,7 @@ QWidget* TDlgkonfigWindow::buildPlotterPage() {
   auto* warning = label("lZwiekszZakresYInfo", Txt("Configuration", "lZwiekszZakresYInfo.caption"), page);
   warning->setWordWrap(true);
   warning->setStyleSheet("QLabel:enabled { color: #b00000; }");
-  g->addWidget(warning, g->rowCount(), 0, 1, 4);
+  g->addWidget(warning, NextRow(g), 0, 1, 4);
   Finish(g);
   return page;
 }
@@ -221,7 +229,7 @@ QWidget* TDlgkonfigWindow::buildOtherPage() {
 
   auto sliderRow = [&](const char* labelName, const QString& caption, QScrollBar* bar, const char* lowName,
                        const QString& low, const char* highName, const QString& high) {
-    const int r = g->rowCount();
+    const int r = NextRow(g);
     g->addWidget(label(labelName, caption, page), r, 0);
     auto* box = new QWidget(page);
     auto* h = new QGridLayout(box);
@@ -246,7 +254,7 @@ QWidget* TDlgkonfigWindow::buildOtherPage() {
   auto* pg = new QGridLayout(percent);
   row(pg, "lKalibracjaX", "X", number("feKalibracjaX", percent), "lKalibracjaXJM", "[%]");
   row(pg, "lKalibracjaY", "Y", number("feKalibracjaY", percent), "lKalibracjaYJM", "[%]");
-  g->addWidget(percent, g->rowCount(), 0, 1, 3);
+  g->addWidget(percent, NextRow(g), 0, 1, 3);
   auto* stored = new QGroupBox(Txt("Configuration", "gbKalibracja.caption"), page);
   stored->setObjectName("gbCalibration");
   auto* sg = new QGridLayout(stored);
@@ -260,25 +268,25 @@ QWidget* TDlgkonfigWindow::buildOtherPage() {
     w->setVisible(false);
   auto* calibrate = button("btnCalibrate", Txt("Configuration", "btnCalibrate.caption"), stored);
   connect(calibrate, &QPushButton::clicked, this, &TDlgkonfigWindow::btnCalibrateClick);
-  sg->addWidget(calibrate, sg->rowCount(), 1);
-  g->addWidget(stored, g->rowCount(), 0, 1, 3);
+  sg->addWidget(calibrate, NextRow(sg), 1);
+  g->addWidget(stored, NextRow(g), 0, 1, 3);
 
   g->addWidget(choice("radiounit", Txt("Configuration", "radioUnit.caption"),
                       {Txt("Configuration", "radioUnit.Item0"), Txt("Configuration", "radioUnit.Item1"),
                        Txt("Configuration", "radioUnit.Item2")},
                       page),
-               g->rowCount(), 0, 1, 3);
+               NextRow(g), 0, 1, 3);
   g->addWidget(choice("rgBazowanie", Txt("Configuration", "rgBazowanie.caption"),
                       {Txt("Configuration", "rgBazowanie.items0"), Txt("Configuration", "rgBazowanie.items1"),
                        Txt("Configuration", "rgBazowanie.items2")},
                       page),
-               g->rowCount(), 0, 1, 3);
+               NextRow(g), 0, 1, 3);
   for (auto [name, caption] : {std::pair{"chkAbsolutArcPos", Txt("Configuration", "chkAbsolutArcPos.caption")},
                                std::pair{"chkPowiadomieniePrzedObrotemStolu",
                                          Txt("Configuration", "chkPowiadomieniePrzedObrotemStolu.caption")},
                                std::pair{"cbZostawObrotyWlaczone", Txt("Configuration", "cbZostawObrotyWlaczone.Caption")},
                                std::pair{"cbCheckForUpdate", Txt("Configuration", "cbCheckForUpdate.caption")}})
-    g->addWidget(check(name, caption, page), g->rowCount(), 0, 1, 3);
+    g->addWidget(check(name, caption, page), NextRow(g), 0, 1, 3);
   Finish(g);
   return page;
 }
@@ -316,7 +324,7 @@ QWidget* TDlgkonfigWindow::buildMachinePage() {
        "feuStolik_Yf", "btnUstawStolik_Yf"},
   };
   for (const Memory& m : rows) {
-    const int r = g->rowCount();
+    const int r = NextRow(g);
     row(g, m.labelName, m.caption, number(m.field, page), (QString(m.field) + "JM").toLatin1().constData(),
         "[mm]");
     auto* set = button(m.buttonName, Txt("Configuration", "btnUstaw.caption"), page);
@@ -329,7 +337,7 @@ QWidget* TDlgkonfigWindow::buildMachinePage() {
   }
   auto* refresh = button("btnOdswiezWartosciEeprom", Txt("Configuration", "btnOdswiez.caption"), page);
   connect(refresh, &QPushButton::clicked, this, &TDlgkonfigWindow::btnOdswiezWartosciEepromClick);
-  g->addWidget(refresh, g->rowCount(), 1);
+  g->addWidget(refresh, NextRow(g), 1);
   Finish(g);
   return page;
 }
@@ -339,7 +347,7 @@ QWidget* TDlgkonfigWindow::buildRoofPanelPage() {
   page->setObjectName("tsKSX");
   auto* g = Grid(page);
   auto box = [&](const char* name, const QString& caption) {
-    g->addWidget(check(name, caption, page), g->rowCount(), 0, 1, 3);
+    g->addWidget(check(name, caption, page), NextRow(g), 0, 1, 3);
   };
   box("cbPominCzekanieNaObroty", Txt("Configuration", "cbPominCzekanieNaObroty.caption"));
   box("cbPominOpoznienieStartu", Txt("Configuration", "cbPominOpoznienieStartu.caption"));
@@ -349,7 +357,7 @@ QWidget* TDlgkonfigWindow::buildRoofPanelPage() {
   box("cbPozostawObrotyPoCieciu", Txt("Configuration", "cbPozostawObrotyPoCieciu.caption"));
   row(g, "lSzybkoscPrzestawcza", Txt("Configuration", "lSzybkoscPrzestawcza.caption"),
       number("feuSzybkoscPrzestawcza", page), "lSzybkoscPrzestawczaJM");
-  const int actuatorRow = g->rowCount();
+  const int actuatorRow = NextRow(g);
   row(g, "lKorektaSzerokosci", Txt("Configuration", "lKorektaSzerokosci.caption"),
       number("feuKorektaSzerokosci", page), "lKorektaSzerokosciJM", "[mm]");
   auto* set = button("btnZapisWysuniecieSilownikaDoEeprom", Txt("Configuration", "btnUstaw.caption"), page);
@@ -374,15 +382,15 @@ QWidget* TDlgkonfigWindow::buildPrinterPage() {
   row(g, "lPrnLabelTemplate", Txt("Configuration", "lPrnLabelTemplate.caption"), edit("txtPrnLabelTemplate", page));
   row(g, "lPrnLeft", Txt("Configuration", "lPrnLeft.caption"), edit("txtPrnLeft", page));
   g->addWidget(check("chkEnablePrinter_1", Txt("Configuration", "chkEnablePrinter_1.caption"), page),
-               g->rowCount() - 1, 2);
+               NextRow(g) - 1, 2);
   row(g, "lPrnTop", Txt("Configuration", "lPrnTop.caption"), edit("txtPrnTop", page));
   g->addWidget(check("chkEnablePrinter_2", Txt("Configuration", "chkEnablePrinter_2.caption"), page),
-               g->rowCount() - 1, 2);
+               NextRow(g) - 1, 2);
   row(g, "lPrnRight", Txt("Configuration", "lPrnRight.caption"), edit("txtPrnRight", page));
   g->addWidget(check("chkEnablePrinter_3", Txt("Configuration", "chkEnablePrinter_3.caption"), page),
-               g->rowCount() - 1, 2);
+               NextRow(g) - 1, 2);
   row(g, "lIPPort", Txt("Configuration", "lIPPort.caption"), edit("txtIPPort", page));
-  g->addWidget(check("chkPrnAddPanelPos", Txt("Configuration", "chkPrnAddPanelPos.caption"), page), g->rowCount(),
+  g->addWidget(check("chkPrnAddPanelPos", Txt("Configuration", "chkPrnAddPanelPos.caption"), page), NextRow(g),
                0, 1, 3);
   Finish(g);
   return page;

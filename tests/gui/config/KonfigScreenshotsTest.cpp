@@ -23,8 +23,8 @@ void Keep(const QPixmap& picture, const QString& name) {
 TEST(KonfigScreenshots, EveryPageRendersInBothLanguages) {
   for (const char* language : {"US", "PL"}) {
     // The roof-panel machine with the switches that show every page.
-    KonfigWindowRig rig("KSX", {language, "StolObrotowy", "OnlyMachine='KSX-1'", "AccelerationRatio"});
-    rig.window->resize(640, 560);
+    KonfigWindowRig rig("KSX", {language, "StolObrotowy", "OnlyMachine='KSX-280'", "AccelerationRatio"});
+    rig.window->resize(820, 600);
     rig.window->show();
     QTabWidget* tabs = rig.window->pages();
     int shown = 0;

@@ -34,6 +34,7 @@ struct KonfigWindowRig {
     konfig = std::make_unique<TDlgkonfig>(ctx->dataDir(), *facts, messages);
     konfig->SetStraightWirePowerLimits({ctx->switches().workPowerMinimum, ctx->switches().workPowerMaximum});
     konfig->Create(ctx->cmd(), {});
+    messages.shown.clear();  // the fresh folder's "configuration created" note
     form->AttachKonfig(konfig.get());
     window = std::make_unique<TDlgkonfigWindow>(*konfig, *ctx, &link->controller(), messages, form.get());
     InstallKonfigWindow(*form, *window, &link->controller());

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QShortcutEvent>
 #include <QTabWidget>
 #include <fstream>
@@ -37,7 +38,7 @@ TEST(KonfigWindow, F6OpensItAndOkKeepsTheChangeInTheFileAndTheProgram) {
     rig.type("fuPlt_accuracy", "0,1");
     rig.click("btnOK");
   });
-  QShortcutEvent f6(QKeySequence(Qt::Key_F6), nullptr);
+  QShortcutEvent f6(QKeySequence(Qt::Key_F6), 0);
   QCoreApplication::sendEvent(command, &f6);
   EXPECT_TRUE(opened);
   EXPECT_FALSE(rig.window->isVisible());
@@ -52,8 +53,9 @@ TEST(KonfigWindow, F6OpensItAndOkKeepsTheChangeInTheFileAndTheProgram) {
 
 TEST(KonfigWindow, CancelReturnsToTheStateWhenItWasShown) {
   KonfigWindowRig rig("KSP");
-  const std::string before = ReadAll(rig.konfig->KonfigPath());
+  std::string before;
   rig.whileOpen([&] {
+    before = ReadAll(rig.konfig->KonfigPath());  // the snapshot written when shown
     rig.type("szybkoscObrobki", "1500");
     rig.find<QCheckBox>("AddFrame")->click();
     EXPECT_EQ(rig.konfig->CuttingSpeed(), 1500);  // the store follows the controls at once
@@ -88,10 +90,10 @@ TEST(KonfigWindow, PagesFollowTheMachineModel) {
       EXPECT_EQ(TabShown(w, "tabParMaszyny"), c.machinePage);
       EXPECT_EQ(TabShown(w, "tsKSX"), c.roofPanels);
       EXPECT_EQ(TabShown(w, "tsZnakowarka"), c.printers);
-      EXPECT_EQ(rig.find("pVnaProstych")->isVisibleTo(&w), c.longLines);
-      EXPECT_EQ(rig.find("skala")->isVisibleTo(&w), c.scale);
-      EXPECT_EQ(rig.find("gbCalibration")->isVisibleTo(&w), c.storedCalibration);
-      EXPECT_NE(rig.find("gbKalibracja")->isVisibleTo(&w), c.storedCalibration);
+      EXPECT_NE(rig.find("pVnaProstych")->isHidden(), c.longLines);
+      EXPECT_NE(rig.find("skala")->isHidden(), c.scale);
+      EXPECT_NE(rig.find("gbCalibration")->isHidden(), c.storedCalibration);
+      EXPECT_EQ(rig.find("gbKalibracja")->isHidden(), c.storedCalibration);
       EXPECT_EQ(rig.find<TRadioGroup>("Mode")->count(), c.workModes);
       EXPECT_EQ(w.pages()->currentWidget()->objectName(), "Tabsheet2");
     });
