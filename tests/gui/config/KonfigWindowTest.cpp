@@ -14,6 +14,7 @@
 #include "../../core/config/KonfigTestSupport.h"
 #include "KonfigWindowRig.h"
 #include "gui/config/RadioGroup.h"
+#include "gui/config/TCalibrationWindow.h"
 
 namespace tresmont::testing {
 namespace {
@@ -228,6 +229,39 @@ TEST(KonfigWindow, ChangedSettingsAreSentToTheControllerAfterClosing) {
     rig.click("btnOK");
   });
   EXPECT_EQ(rig.cutter().AccelerationSetting(), 9);
+}
+
+TEST(KonfigWindow, CalibrationStoresMeasuredOverCommandedInTheController) {
+  KonfigWindowRig rig("KSP");
+  rig.whileOpen([&] {
+    EXPECT_FALSE(rig.find("gbCalibration")->isHidden());
+    TCalibrationWindow* calibration = rig.window->calibration();
+    auto field = [&](const char* name) { return calibration->findChild<TFltEdit*>(name); };
+    auto type = [&](const char* name, const char* text) {
+      field(name)->findChild<QLineEdit*>()->setText(text);
+      field(name)->commit();
+    };
+    QTimer::singleShot(0, [&] {
+      EXPECT_EQ(field("feGivenDisatansX")->Value(), 1000);
+      EXPECT_EQ(field("feRealizedDistanceX")->Value(), 1000);
+      // A negative measure gives no factor the controller may keep.
+      type("feRealizedDistanceY", "-998");
+      calibration->findChild<QPushButton*>("btnSet")->click();
+      EXPECT_TRUE(calibration->isVisible());
+      ASSERT_EQ(rig.messages.shown.size(), 1u);
+      EXPECT_EQ(rig.messages.shown.back().text.key, "msgNieprawidlowyWspolczynnik");
+      EXPECT_EQ(rig.cutter().MemoryByte(72 + 3), 0x3F) << "Y still 1.0";
+      type("feRealizedDistanceX", "1002,5");
+      type("feRealizedDistanceY", "998");
+      EXPECT_EQ(calibration->findChild<QLineEdit*>("txtCalibrationX")->text(), "1.00250006");
+      calibration->findChild<QPushButton*>("btnSet")->click();
+      EXPECT_FALSE(calibration->isVisible());
+    });
+    rig.click("btnCalibrate");
+    EXPECT_FLOAT_EQ(rig.controller().CalibrationX, 1.0025f);
+    EXPECT_FLOAT_EQ(rig.controller().CalibrationY, 0.998f);
+    EXPECT_EQ(rig.find<QLineEdit>("txtCalibX")->text(), "1.0025001");
+  });
 }
 
 }  // namespace
