@@ -72,9 +72,10 @@ struct KonfigOnSim {
 
 TEST(KonfigMemoryFields, SetButtonsWriteTheMachinePageAndRefreshReadsItBack) {
   KonfigOnSim s("KSX");
-  const std::pair<const char*, double> writes[] = {
-      {"feuRozstawramion", 2500}, {"feuKorektaSzerokosciSilownik", 35}, {"feuSrednicaKol", 420.4},
-      {"feuStolik_Yf", -10}};
+  const std::pair<const char*, double> writes[] = {{"feuRozstawramion", 2500},
+                                                   {"feuKorektaSzerokosciSilownik", 35},
+                                                   {"feuSrednicaKol", 420.4},
+                                                   {"feuStolik_Yf", -10}};
   for (const auto& [f, v] : writes)
     EXPECT_EQ(WriteMemoryField(s.konfig, s.rig.ctl, f, v).status, MemoryFieldWrite::Status::Written) << f;
   EXPECT_EQ(s.rig.cutter.MemoryByte(178), 0xF6);  // both tower levels

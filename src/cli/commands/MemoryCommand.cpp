@@ -22,7 +22,8 @@ void Print(Controller& ctl) {
   std::cout << "FrameSpacing " << m.FrameSpacing << "\nActuatorExtension " << m.ActuatorExtension
             << "\nWheelDiameter " << m.WheelDiameter << "\nOverTableY1 " << m.OverTableY1 << "\nOverTableY2 "
             << m.OverTableY2 << "\nWheelToTableAxis " << m.WheelToTableAxis << "\nTableAxisX " << m.TableAxisX
-            << "\nTableSafeHeight " << m.TableSafeHeight << "\nMaxWireInclination " << m.MaxWireInclination << "\n";
+            << "\nTableSafeHeight " << m.TableSafeHeight << "\nMaxWireInclination " << m.MaxWireInclination
+            << "\n";
 }
 
 int Show(const Options& o) {
@@ -67,7 +68,8 @@ int Set(const Options& o) {
 
 void AddMemoryCommand(CLI::App& app, Context& context) {
   auto o = std::make_shared<Options>();
-  auto* sub = app.add_subcommand("memory", "Read or set the controller's parameter memory (machine geometry)");
+  auto* sub =
+      app.add_subcommand("memory", "Read or set the controller's parameter memory (machine geometry)");
   o->machine.Add(*sub);
   auto* set = sub->add_subcommand("set", "Write one parameter and read the memory back");
   set->add_option("NAME", o->name, "FrameSpacing, ActuatorExtension, WheelDiameter, OverTableY1, OverTableY2")

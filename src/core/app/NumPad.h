@@ -43,12 +43,12 @@ ScreenRect PlaceNumPad(int fieldLeft, int fieldTop, int width, int height, const
 // command buttons (C, CE, Cancel, OK).
 struct NumPadLayout {
   int clientWidth, clientHeight;
-  int buttonSize;          // digits, "-" and ","
-  int commandWidth;        // C, CE, Cancel, OK
-  int columns[4];          // x of the four columns
-  int rows[4];             // y of the four rows
-  int fontPixels;          // the window's font
-  int commandFontPixels;   // the command buttons' font
+  int buttonSize;         // digits, "-" and ","
+  int commandWidth;       // C, CE, Cancel, OK
+  int columns[4];         // x of the four columns
+  int rows[4];            // y of the four rows
+  int fontPixels;         // the window's font
+  int commandFontPixels;  // the command buttons' font
 };
 NumPadLayout NumPadLayoutFor(bool bigSize);
 

@@ -11,7 +11,8 @@ namespace {
 
 const std::unordered_map<std::string_view, KonfigFieldInfo>& Catalogue() {
   static const std::unordered_map<std::string_view, KonfigFieldInfo> c = {
-      {"work_power", {"rpm or power", "work power: wire drive speed with straight wire, heating power with shaped wire"}},
+      {"work_power",
+       {"rpm or power", "work power: wire drive speed with straight wire, heating power with shaped wire"}},
       {"CzasRozgrzewania", {"ms", "heat-up time before the cut starts"}},
       {"Pauza_w_kacie", {"ms", "pause in a corner of the cut path"}},
       {"szybkoscObrobki", {"mm/min", "cutting speed (maximum: the controller's cutting-speed limit)"}},
@@ -61,8 +62,10 @@ const std::unordered_map<std::string_view, KonfigFieldInfo>& Catalogue() {
       {"cbWylaczObrotyGdyBrakAkcji", {"", "stop the wire drive after a period without action"}},
       {"feCzasReakcjiNaBezczynnosc", {"min", "that period"}},
       {"cbPozostawObrotyPoCieciu", {"", "leave the wire drive running after a roof-panel cut"}},
-      {"feuSzybkoscPrzestawcza", {"mm/min", "rapid speed of the roof-panel machine (maximum: the rapid-speed limit)"}},
-      {"feuKorektaSzerokosci", {"mm", "extension of the wire-tension actuator (also kept in the controller)"}},
+      {"feuSzybkoscPrzestawcza",
+       {"mm/min", "rapid speed of the roof-panel machine (maximum: the rapid-speed limit)"}},
+      {"feuKorektaSzerokosci",
+       {"mm", "extension of the wire-tension actuator (also kept in the controller)"}},
       {"feuKorektaStruny", {"mm", "wire correction"}},
       {"feuGruboscPodkladki", {"mm", "thickness of the support pad"}},
       {"feuPauzaPrzedCieciem", {"ms", "pause before a panel's cut starts"}},
@@ -82,10 +85,12 @@ const std::unordered_map<std::string_view, KonfigFieldInfo>& Catalogue() {
       {"AutoSave", {"", "save the configuration file when the window closes with OK"}},
       {"Mode", {"", "work mode"}},
       {"PowerOutput", {"", "which wire output is powered"}},
-      {"feuRozstawramion", {"mm", "frame spacing: wheel centres with the actuator at 0 (memory 180, 32-bit)"}},
+      {"feuRozstawramion",
+       {"mm", "frame spacing: wheel centres with the actuator at 0 (memory 180, 32-bit)"}},
       {"feuKorektaSzerokosciSilownik", {"mm", "wire-tension actuator extension (memory 184, 32-bit)"}},
       {"feuSrednicaKol", {"mm", "diameter of the wire wheels (memory 188, 32-bit)"}},
-      {"feuStolik_Yf", {"mm", "table top above the home position, both towers (memory 177 and 178, signed byte)"}},
+      {"feuStolik_Yf",
+       {"mm", "table top above the home position, both towers (memory 177 and 178, signed byte)"}},
   };
   return c;
 }

@@ -20,10 +20,9 @@ bool IsKsx(const CommandLine& cmd, const KonfigMachine& m) {
 }
 
 // Steps of 100 mm (an inch, a tenth of a foot) ...
-constexpr std::string_view kCoarseFields[] = {"Srednicamaterialu", "szybkoscObrobki",
-                                              "szybkoscNaProstych", "feuGranicznaDlugoscProstej",
-                                              "feuSzybkoscPrzestawcza", "PrzeSpeed",
-                                              "feuWysokoscStoluObrotowego"};
+constexpr std::string_view kCoarseFields[] = {
+    "Srednicamaterialu",      "szybkoscObrobki", "szybkoscNaProstych",        "feuGranicznaDlugoscProstej",
+    "feuSzybkoscPrzestawcza", "PrzeSpeed",       "feuWysokoscStoluObrotowego"};
 // ... and of 0.1 mm (a thousandth of an inch, a ten-thousandth of a foot).
 constexpr std::string_view kFineFields[] = {"feuKorektaStruny", "feuGruboscPodkladki", "fuPlt_accuracy"};
 
@@ -55,11 +54,22 @@ KonfigPageVisibility KonfigVisibility(const CommandLine& cmd, const KonfigMachin
 }
 
 const std::vector<std::string_view>& DisplayUnitFields() {
-  static const std::vector<std::string_view> fields = {
-      "Srednicamaterialu", "szybkoscObrobki", "PrzeSpeed", "Xnarzedzia", "Ynarzedzia", "Xwrzeciona",
-      "Ywrzeciona", "Xstolika", "Ystolika", "fuPlt_accuracy", "feuWysokoscStoluObrotowego",
-      "szybkoscNaProstych", "feuGranicznaDlugoscProstej", "feuSzybkoscPrzestawcza", "feuKorektaStruny",
-      "feuGruboscPodkladki"};
+  static const std::vector<std::string_view> fields = {"Srednicamaterialu",
+                                                       "szybkoscObrobki",
+                                                       "PrzeSpeed",
+                                                       "Xnarzedzia",
+                                                       "Ynarzedzia",
+                                                       "Xwrzeciona",
+                                                       "Ywrzeciona",
+                                                       "Xstolika",
+                                                       "Ystolika",
+                                                       "fuPlt_accuracy",
+                                                       "feuWysokoscStoluObrotowego",
+                                                       "szybkoscNaProstych",
+                                                       "feuGranicznaDlugoscProstej",
+                                                       "feuSzybkoscPrzestawcza",
+                                                       "feuKorektaStruny",
+                                                       "feuGruboscPodkladki"};
   return fields;
 }
 

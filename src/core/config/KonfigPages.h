@@ -23,22 +23,22 @@ struct KonfigMachine {
 
 struct KonfigPageVisibility {
   // Pages, in the window's order.
-  bool Tabsheet2 = true;            // work parameters, always
-  bool ploter = false;              // switch "StolObrotowy"
-  bool tabSeryjne = false;          // never shown; its field stays a setting
-  bool tabInne = true;              // always
-  bool tabParMaszyny = false;       // independent-Y machine or switch "ExtConfig"
-  bool tsKSX = false;               // "KSX" model or switch "KSX"
-  bool tsZnakowarka = false;        // as tsKSX
-  bool tsSecondApplication = false; // key "OnlyMachine" has a value
+  bool Tabsheet2 = true;             // work parameters, always
+  bool ploter = false;               // switch "StolObrotowy"
+  bool tabSeryjne = false;           // never shown; its field stays a setting
+  bool tabInne = true;               // always
+  bool tabParMaszyny = false;        // independent-Y machine or switch "ExtConfig"
+  bool tsKSX = false;                // "KSX" model or switch "KSX"
+  bool tsZnakowarka = false;         // as tsKSX
+  bool tsSecondApplication = false;  // key "OnlyMachine" has a value
   // Groups.
-  bool pVnaProstych = false;         // firmware above 7.15
-  bool pAccelerationRatio = false;   // switch "AccelerationRatio"
+  bool pVnaProstych = false;                       // firmware above 7.15
+  bool pAccelerationRatio = false;                 // switch "AccelerationRatio"
   bool chkPowiadomieniePrzedObrotemStolu = false;  // the two-position table
-  bool skalaAndFrame = true;         // drawing scale and frame; hidden on "KSX"
-  bool gbKalibracja = true;          // per-cent corrections: firmware below 5.66
-  bool gbCalibration = false;        // stored factors: firmware 5.66 or later
-  int workModeListSize = 6;          // entries of the work-mode list
+  bool skalaAndFrame = true;                       // drawing scale and frame; hidden on "KSX"
+  bool gbKalibracja = true;                        // per-cent corrections: firmware below 5.66
+  bool gbCalibration = false;                      // stored factors: firmware 5.66 or later
+  int workModeListSize = 6;                        // entries of the work-mode list
 };
 
 KonfigPageVisibility KonfigVisibility(const CommandLine& cmd, const KonfigMachine& machine);

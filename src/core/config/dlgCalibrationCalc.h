@@ -40,7 +40,7 @@ class TCalibration {
 
   struct StoreCheck {
     bool ok = true;
-    std::optional<CalibrationField> empty;  // the first empty field
+    std::optional<CalibrationField> empty;   // the first empty field
     std::optional<CalibrationAxis> invalid;  // the first axis whose factor cannot be stored
   };
   // Before storing: every field filled, every factor finite and positive.

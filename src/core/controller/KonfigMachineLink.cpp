@@ -71,7 +71,8 @@ MemoryFieldWrite WriteMemoryField(TDlgkonfig& konfig, Controller& controller, st
   }
   r.status = MemoryFieldWrite::Status::LinkFailed;
   if (WriteMemoryParameter(controller, *target->first, value) != MemoryWriteResult::Written) return r;
-  if (target->second && WriteMemoryParameter(controller, *target->second, value) != MemoryWriteResult::Written)
+  if (target->second &&
+      WriteMemoryParameter(controller, *target->second, value) != MemoryWriteResult::Written)
     return r;
   field->SetValue(CheckMemoryValue(*target->first, value).stored);
   if (roofPanelField) {

@@ -10,8 +10,8 @@
 namespace tresmont {
 
 namespace {
-constexpr MemoryParameter kAll[] = {memory::kCalibrationX, memory::kCalibrationY, memory::kCalibrationZ,
-                                    memory::kOverTableY1,  memory::kOverTableY2,  memory::kFrameSpacing,
+constexpr MemoryParameter kAll[] = {memory::kCalibrationX,      memory::kCalibrationY, memory::kCalibrationZ,
+                                    memory::kOverTableY1,       memory::kOverTableY2,  memory::kFrameSpacing,
                                     memory::kActuatorExtension, memory::kWheelDiameter};
 }  // namespace
 

@@ -60,8 +60,8 @@ enum class MemoryValueCheck {
 // integer widths, as is for Float32; then checked against the width.
 struct MemoryValue {
   MemoryValueCheck check = MemoryValueCheck::Ok;
-  double stored = 0;     // the rounded value
-  uint32_t bits = 0;     // the bytes to write, little-endian in a 32-bit word
+  double stored = 0;  // the rounded value
+  uint32_t bits = 0;  // the bytes to write, little-endian in a 32-bit word
 };
 MemoryValue CheckMemoryValue(const MemoryParameter& p, double value);
 

@@ -33,7 +33,8 @@ TFltEdit::TFltEdit(std::unique_ptr<NumericField> rules, bool older, QWidget* par
     : QAbstractSpinBox(parent), rules_(std::move(rules)), older_(older) {
   setKeyboardTracking(false);
   lineEdit()->installEventFilter(this);
-  connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) { rules_->SetText(t.toStdString()); });
+  connect(lineEdit(), &QLineEdit::textEdited, this,
+          [this](const QString& t) { rules_->SetText(t.toStdString()); });
   connect(this, &QAbstractSpinBox::editingFinished, this, &TFltEdit::commit);
   rules_->SetValue(0);
   showText();

@@ -82,8 +82,8 @@ void TNumPadForm::showEvent(QShowEvent* e) {
   if (!screen) screen = QGuiApplication::primaryScreen();
   if (!screen) return;
   const QRect s = screen->availableGeometry();
-  const ScreenRect r =
-      PlaceNumPad(fieldTopLeft_.x(), fieldTopLeft_.y(), width(), height(), {s.x(), s.y(), s.width(), s.height()});
+  const ScreenRect r = PlaceNumPad(fieldTopLeft_.x(), fieldTopLeft_.y(), width(), height(),
+                                   {s.x(), s.y(), s.width(), s.height()});
   move(r.left, r.top);
 }
 

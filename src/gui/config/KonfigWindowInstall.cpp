@@ -10,7 +10,8 @@ namespace tresmont {
 void InstallKonfigWindow(TMainForm& form, TDlgkonfigWindow& window, Controller* controller) {
   window.onFeedDirection = [&form](int feed) {
     if (!form.hooks().setProjectFeedDirection) return;
-    for (QMdiSubWindow* w : form.mdiArea()->subWindowList()) form.hooks().setProjectFeedDirection(w->widget(), feed);
+    for (QMdiSubWindow* w : form.mdiArea()->subWindowList())
+      form.hooks().setProjectFeedDirection(w->widget(), feed);
   };
   form.SetCommandHandler("Konfiguracja", [&form, &window, controller] {
     TDlgkonfig& konfig = window.konfig();

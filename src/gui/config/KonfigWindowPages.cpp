@@ -45,7 +45,7 @@ QCheckBox* TDlgkonfigWindow::check(const char* name, const QString& caption, QWi
   if (field)
     connect(w, &QCheckBox::clicked, this, [this, field, w] {
       if (loading_) return;
-      field->SetState(w->checkState() == Qt::Checked           ? CheckState::Checked
+      field->SetState(w->checkState() == Qt::Checked            ? CheckState::Checked
                       : w->checkState() == Qt::PartiallyChecked ? CheckState::Grayed
                                                                 : CheckState::Unchecked);
       stored(*field);
@@ -161,7 +161,8 @@ QWidget* TDlgkonfigWindow::buildWorkPage() {
   auto* g = Grid(page);
   row(g, "Labelspeed", Txt("Configuration", "Labelspeed.caption"), number("szybkoscObrobki", page),
       "LabelszybkoscObrobki");
-  row(g, "Labelpower", Txt("Configuration", "Labelpower.caption"), number("work_power", page), "LabelPowerJM");
+  row(g, "Labelpower", Txt("Configuration", "Labelpower.caption"), number("work_power", page),
+      "LabelPowerJM");
   row(g, "Labelstarttime", Txt("Configuration", "Labelstarttime.caption"), number("CzasRozgrzewania", page),
       "lCzasRozgrzewaniaJM", "[ms]");
   row(g, "Labelpauza", Txt("Configuration", "Labelpauza.caption"), number("Pauza_w_kacie", page), "lPauzaJM",
@@ -213,9 +214,10 @@ QWidget* TDlgkonfigWindow::buildSerialPage() {
   auto* page = new QWidget;
   page->setObjectName("tabSeryjne");
   auto* g = Grid(page);
-  g->addWidget(choice("rgKatObrotu", Txt("Configuration", "rgKatObrotu.caption"),
-                      {Txt("Configuration", "rgKatObrotuItem0"), Txt("Configuration", "rgKatObrotuItem1")}, page),
-               0, 0);
+  g->addWidget(
+      choice("rgKatObrotu", Txt("Configuration", "rgKatObrotu.caption"),
+             {Txt("Configuration", "rgKatObrotuItem0"), Txt("Configuration", "rgKatObrotuItem1")}, page),
+      0, 0);
   Finish(g);
   return page;
 }
@@ -224,8 +226,8 @@ QWidget* TDlgkonfigWindow::buildOtherPage() {
   auto* page = new QWidget;
   page->setObjectName("tabInne");
   auto* g = Grid(page);
-  row(g, "Labelplt_accuracy", Txt("Configuration", "Labelplt_accuracy.caption"), number("fuPlt_accuracy", page),
-      "fuPlt_accuracyLabel");
+  row(g, "Labelplt_accuracy", Txt("Configuration", "Labelplt_accuracy.caption"),
+      number("fuPlt_accuracy", page), "fuPlt_accuracyLabel");
 
   auto sliderRow = [&](const char* labelName, const QString& caption, QScrollBar* bar, const char* lowName,
                        const QString& low, const char* highName, const QString& high) {
@@ -240,8 +242,8 @@ QWidget* TDlgkonfigWindow::buildOtherPage() {
     g->addWidget(box, r, 1, 1, 2);
   };
   sliderRow("LabelSymulacja", Txt("Configuration", "LabelSymulacja.caption"), slider("sbWspSymulacji", page),
-            "LabelSymulacjaNormalna", Txt("Configuration", "LabelSymulacjaNormalna.caption"), "LabelSymulacjaSzybka",
-            Txt("Configuration", "LabelSymulacjaSzybka.caption"));
+            "LabelSymulacjaNormalna", Txt("Configuration", "LabelSymulacjaNormalna.caption"),
+            "LabelSymulacjaSzybka", Txt("Configuration", "LabelSymulacjaSzybka.caption"));
   sliderRow("lRozdzielczoscKrzywychDXF", Txt("Configuration", "lRozdzielczoscKrzywychDXF.caption"),
             slider("sbRozdzKrzywychDXF", page), "lRozdzKrzywychDXFmala",
             Txt("Configuration", "lRozdzKrzywychDXFmala.caption"), "lRozdzKrzywychDXFduza",
@@ -281,11 +283,12 @@ QWidget* TDlgkonfigWindow::buildOtherPage() {
                        Txt("Configuration", "rgBazowanie.items2")},
                       page),
                NextRow(g), 0, 1, 3);
-  for (auto [name, caption] : {std::pair{"chkAbsolutArcPos", Txt("Configuration", "chkAbsolutArcPos.caption")},
-                               std::pair{"chkPowiadomieniePrzedObrotemStolu",
-                                         Txt("Configuration", "chkPowiadomieniePrzedObrotemStolu.caption")},
-                               std::pair{"cbZostawObrotyWlaczone", Txt("Configuration", "cbZostawObrotyWlaczone.Caption")},
-                               std::pair{"cbCheckForUpdate", Txt("Configuration", "cbCheckForUpdate.caption")}})
+  for (auto [name, caption] :
+       {std::pair{"chkAbsolutArcPos", Txt("Configuration", "chkAbsolutArcPos.caption")},
+        std::pair{"chkPowiadomieniePrzedObrotemStolu",
+                  Txt("Configuration", "chkPowiadomieniePrzedObrotemStolu.caption")},
+        std::pair{"cbZostawObrotyWlaczone", Txt("Configuration", "cbZostawObrotyWlaczone.Caption")},
+        std::pair{"cbCheckForUpdate", Txt("Configuration", "cbCheckForUpdate.caption")}})
     g->addWidget(check(name, caption, page), NextRow(g), 0, 1, 3);
   Finish(g);
   return page;
@@ -378,8 +381,10 @@ QWidget* TDlgkonfigWindow::buildPrinterPage() {
   auto* page = new QWidget;
   page->setObjectName("tsZnakowarka");
   auto* g = Grid(page);
-  g->addWidget(check("chkEnablePrinting", Txt("Configuration", "chkEnablePrinting.caption"), page), 0, 0, 1, 3);
-  row(g, "lPrnLabelTemplate", Txt("Configuration", "lPrnLabelTemplate.caption"), edit("txtPrnLabelTemplate", page));
+  g->addWidget(check("chkEnablePrinting", Txt("Configuration", "chkEnablePrinting.caption"), page), 0, 0, 1,
+               3);
+  row(g, "lPrnLabelTemplate", Txt("Configuration", "lPrnLabelTemplate.caption"),
+      edit("txtPrnLabelTemplate", page));
   row(g, "lPrnLeft", Txt("Configuration", "lPrnLeft.caption"), edit("txtPrnLeft", page));
   g->addWidget(check("chkEnablePrinter_1", Txt("Configuration", "chkEnablePrinter_1.caption"), page),
                NextRow(g) - 1, 2);
@@ -390,8 +395,8 @@ QWidget* TDlgkonfigWindow::buildPrinterPage() {
   g->addWidget(check("chkEnablePrinter_3", Txt("Configuration", "chkEnablePrinter_3.caption"), page),
                NextRow(g) - 1, 2);
   row(g, "lIPPort", Txt("Configuration", "lIPPort.caption"), edit("txtIPPort", page));
-  g->addWidget(check("chkPrnAddPanelPos", Txt("Configuration", "chkPrnAddPanelPos.caption"), page), NextRow(g),
-               0, 1, 3);
+  g->addWidget(check("chkPrnAddPanelPos", Txt("Configuration", "chkPrnAddPanelPos.caption"), page),
+               NextRow(g), 0, 1, 3);
   Finish(g);
   return page;
 }
@@ -416,15 +421,16 @@ void TDlgkonfigWindow::buildBottom(QGridLayout* grid) {
   grid->addWidget(check("AutoSave", Txt("Configuration", "AutoSave.caption"), this), 1, 0, 1, 2);
   // Work mode and wire output are chosen elsewhere; their groups stay hidden
   // but carry the rules' enabling.
-  TRadioGroup* mode = choice("Mode", Txt("Configuration", "Mode.caption"),
-                             {Txt("Configuration", "mode.2D"), Txt("Configuration", "mode.Obrotowe"),
-                              Txt("Configuration", "mode.Seryjne"), Txt("Configuration", "mode.Toczenie"),
-                              Txt("Configuration", "mode.Niezalezne"), Txt("Configuration", "mode.Prostopadle")},
-                             this);
+  TRadioGroup* mode =
+      choice("Mode", Txt("Configuration", "Mode.caption"),
+             {Txt("Configuration", "mode.2D"), Txt("Configuration", "mode.Obrotowe"),
+              Txt("Configuration", "mode.Seryjne"), Txt("Configuration", "mode.Toczenie"),
+              Txt("Configuration", "mode.Niezalezne"), Txt("Configuration", "mode.Prostopadle")},
+             this);
   mode->setVisible(false);
-  TRadioGroup* power = choice("PowerOutput", Txt("Configuration", "PowerOutput.Caption"),
-                              {Txt("Configuration", "PowerOutput.Items0"), Txt("Configuration", "PowerOutput.Items1")},
-                              this);
+  TRadioGroup* power =
+      choice("PowerOutput", Txt("Configuration", "PowerOutput.Caption"),
+             {Txt("Configuration", "PowerOutput.Items0"), Txt("Configuration", "PowerOutput.Items1")}, this);
   power->setVisible(false);
   auto* odczyt = button("btnOdczyt", Txt("Configuration", "Odczyt.caption"), this);
   auto* zapis = button("btnZapis", Txt("Configuration", "zapis.caption"), this);

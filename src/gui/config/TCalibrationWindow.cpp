@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include "config/KonfigPages.h"
 #include "controller/Controller.h"
 #include "controller/ParameterMemory.h"
-#include "config/KonfigPages.h"
 #include "gui/app/FltEdit.h"
 
 namespace tresmont {
@@ -21,11 +21,13 @@ QLabel* Label(const char* name, const QString& text, QWidget* parent) {
 }
 }  // namespace
 
-TCalibrationWindow::TCalibrationWindow(TDlgkonfig& konfig, const ProgramContext& context, Controller* controller,
-                                       KonfigMessages& messages, QWidget* parent)
+TCalibrationWindow::TCalibrationWindow(TDlgkonfig& konfig, const ProgramContext& context,
+                                       Controller* controller, KonfigMessages& messages, QWidget* parent)
     : QDialog(parent), konfig_(konfig), context_(context), controller_(controller), messages_(messages) {
   setObjectName("Calibration");
-  auto t = [&](const char* key) { return QString::fromStdString(context_.texts().dajTxt("Form_Calibration", key)); };
+  auto t = [&](const char* key) {
+    return QString::fromStdString(context_.texts().dajTxt("Form_Calibration", key));
+  };
   setWindowTitle(QString::fromStdString(context_.texts().dajTxt("Form_Calibration", "form.caption")));
   auto* g = new QGridLayout(this);
   g->addWidget(Label("labGivenDistance", t("labGivenDistance.Caption"), this), 0, 1);
@@ -104,8 +106,9 @@ void TCalibrationWindow::showFactors() {
   const char sep = LocaleDecimalSeparator();
   for (int a = 0; a < 3; ++a) {
     const float f = calc_.Factors()[a];
-    factors_[a]->setText(std::isfinite(f) ? QString::fromStdString(FormatFieldNumber(f, {FloatFormat::Fixed, 15, 8}, sep))
-                                          : QString("?"));
+    factors_[a]->setText(std::isfinite(f)
+                             ? QString::fromStdString(FormatFieldNumber(f, {FloatFormat::Fixed, 15, 8}, sep))
+                             : QString("?"));
   }
 }
 
@@ -146,7 +149,9 @@ void TCalibrationWindow::btnSetClick() {
   if (check.invalid) {
     // A factor the controller cannot keep: nothing is stored.
     const char* axis[] = {"X", "Y", "Z"};
-    messages_.Show({KonfigMessage::Kind::Error, {}, TextKey{"Form_Calibration", "msgNieprawidlowyWspolczynnik"},
+    messages_.Show({KonfigMessage::Kind::Error,
+                    {},
+                    TextKey{"Form_Calibration", "msgNieprawidlowyWspolczynnik"},
                     axis[*check.invalid]});
     measured_[*check.invalid]->setFocus();
     return;

@@ -136,12 +136,14 @@ void TDlgkonfigWindow::applyRules() {
   controls_["PowerOutput"]->setEnabled(s.PowerOutputEnabled);
   controls_["rgKatObrotu"]->setEnabled(s.SerialEnabled);
   if (QWidget* serial = PageControl1_->findChild<QWidget*>("tabSeryjne")) serial->setEnabled(s.SerialEnabled);
-  const QStringList wire = {Txt("Configuration", "PowerOutput.Items0"), Txt("Configuration", "PowerOutput.Items1")};
-  controls_["Mode"]->setToolTip(s.ModeHintItem < 0 ? QString()
-                                                   : Txt("Configuration", "zalecane") + " : " + wire[s.ModeHintItem]);
+  const QStringList wire = {Txt("Configuration", "PowerOutput.Items0"),
+                            Txt("Configuration", "PowerOutput.Items1")};
+  controls_["Mode"]->setToolTip(
+      s.ModeHintItem < 0 ? QString() : Txt("Configuration", "zalecane") + " : " + wire[s.ModeHintItem]);
 
   const QString unit = QString("[") + DisplayUnitName(konfig_.DisplayUnit()) + "]";
-  const QString speed = QString("[") + DisplayUnitName(konfig_.DisplayUnit()) + Txt("Configuration", "naMinute") + "]";
+  const QString speed =
+      QString("[") + DisplayUnitName(konfig_.DisplayUnit()) + Txt("Configuration", "naMinute") + "]";
   for (const char* name : {"lJmGranicznaDlugoscProstej", "fuPlt_accuracyLabel", "lGruboscStoluObrotowegoJm",
                            "lKorektaStrunyJM", "lGruboscPodkladkiJM"})
     if (auto* l = findChild<QLabel*>(name)) l->setText(unit);
@@ -154,7 +156,8 @@ void TDlgkonfigWindow::applyRules() {
 void TDlgkonfigWindow::applyUnits() {
   const int unit = konfig_.DisplayUnit();
   for (std::string_view name : DisplayUnitFields()) {
-    auto* w = qobject_cast<TFltEditU*>(controls_.value(QString::fromLatin1(name.data(), qsizetype(name.size()))));
+    auto* w =
+        qobject_cast<TFltEditU*>(controls_.value(QString::fromLatin1(name.data(), qsizetype(name.size()))));
     if (!w) continue;
     const UnitFieldLayout l = DisplayUnitLayout(name, unit);
     w->setFormat({FloatFormat::Fixed, 15, l.digits});
@@ -195,8 +198,8 @@ void TDlgkonfigWindow::applyPrinting() {
 
 void TDlgkonfigWindow::trimWorkModes() {
   auto* mode = static_cast<TRadioGroup*>(controls_["Mode"]);
-  const QStringList all = {Txt("Configuration", "mode.2D"),      Txt("Configuration", "mode.Obrotowe"),
-                           Txt("Configuration", "mode.Seryjne"), Txt("Configuration", "mode.Toczenie"),
+  const QStringList all = {Txt("Configuration", "mode.2D"),         Txt("Configuration", "mode.Obrotowe"),
+                           Txt("Configuration", "mode.Seryjne"),    Txt("Configuration", "mode.Toczenie"),
                            Txt("Configuration", "mode.Niezalezne"), Txt("Configuration", "mode.Prostopadle")};
   mode->setItems(all.mid(0, visibility_.workModeListSize));
   // A mode this machine does not offer (a file from another machine) falls
@@ -211,9 +214,10 @@ void TDlgkonfigWindow::applyVisibility() {
   visibility_ = KonfigVisibility(context_.cmd(), machine());
   const KonfigPageVisibility& v = visibility_;
   const std::pair<const char*, bool> pages[] = {
-      {"Tabsheet2", v.Tabsheet2}, {"ploter", v.ploter}, {"tabSeryjne", v.tabSeryjne}, {"tabInne", v.tabInne},
-      {"tabParMaszyny", v.tabParMaszyny}, {"tsKSX", v.tsKSX}, {"tsZnakowarka", v.tsZnakowarka},
-      {"tsSecondApplication", v.tsSecondApplication}};
+      {"Tabsheet2", v.Tabsheet2},         {"ploter", v.ploter},
+      {"tabSeryjne", v.tabSeryjne},       {"tabInne", v.tabInne},
+      {"tabParMaszyny", v.tabParMaszyny}, {"tsKSX", v.tsKSX},
+      {"tsZnakowarka", v.tsZnakowarka},   {"tsSecondApplication", v.tsSecondApplication}};
   for (int i = 0; i < PageControl1_->count(); ++i)
     for (const auto& [name, shown] : pages)
       if (PageControl1_->widget(i)->objectName() == name) PageControl1_->setTabVisible(i, shown);
@@ -284,8 +288,8 @@ void TDlgkonfigWindow::accept() {
   const KonfigOkResult r = konfig_.Ok();
   for (const std::error_code& ec : {r.konfig, r.lastPaths})
     if (ec)
-      messages_.Show({KonfigMessage::Kind::Error, {}, TextKey{"Universal", "nieMoznaUtworzycPliku"},
-                      ec.message()});
+      messages_.Show(
+          {KonfigMessage::Kind::Error, {}, TextKey{"Universal", "nieMoznaUtworzycPliku"}, ec.message()});
   QDialog::accept();
 }
 
@@ -299,7 +303,9 @@ void TDlgkonfigWindow::btnZapisClick() {
   const QString file = chooseSaveFile ? chooseSaveFile(Folder(konfig_.KonfigPath())) : QString();
   if (file.isEmpty()) return;
   if (const std::error_code ec = konfig_.Zapis(file.toStdString()))
-    messages_.Show({KonfigMessage::Kind::Error, {}, TextKey{"Universal", "nieMoznaUtworzycPliku"},
+    messages_.Show({KonfigMessage::Kind::Error,
+                    {},
+                    TextKey{"Universal", "nieMoznaUtworzycPliku"},
                     file.toStdString() + "\n" + ec.message()});
   refreshCaption();
 }
@@ -309,8 +315,8 @@ void TDlgkonfigWindow::btnOdczytClick() {
   if (file.isEmpty()) return;
   const KonfigLoadResult r = konfig_.Odczyt(file.toStdString());
   if (r.status == KonfigLoadStatus::Failed)
-    messages_.Show({KonfigMessage::Kind::Error, {}, TextKey{"Universal", "zbioruNieMoznaOtworzyc"},
-                    file.toStdString()});
+    messages_.Show(
+        {KonfigMessage::Kind::Error, {}, TextKey{"Universal", "zbioruNieMoznaOtworzyc"}, file.toStdString()});
   loadedAnotherFile();
 }
 

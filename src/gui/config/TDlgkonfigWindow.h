@@ -67,8 +67,8 @@ class TDlgkonfigWindow : public QDialog {
   void reject() override;  // Cancel, Esc, closing the window
 
  protected:
-  void showEvent(QShowEvent* e) override;   // FormActivate
-  void hideEvent(QHideEvent* e) override;   // FormDeactivate
+  void showEvent(QShowEvent* e) override;  // FormActivate
+  void hideEvent(QHideEvent* e) override;  // FormDeactivate
   void resizeEvent(QResizeEvent* e) override;
 
  private:
@@ -96,7 +96,7 @@ class TDlgkonfigWindow : public QDialog {
   QString Txt(const char* section, const char* key) const;
 
   // Store <-> controls (KonfigWindowRules.cpp).
-  void loadControls();  // every control from its field
+  void loadControls();              // every control from its field
   void stored(KonfigField& field);  // a control changed its field
   void applyVisibility();
   void applyRules();  // updateactiv's enabling, hint, unit labels and feed direction

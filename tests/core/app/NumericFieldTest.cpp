@@ -92,14 +92,10 @@ TEST(NumericField, LeavingThePlainFieldKeepsTheLastValidValueForBadText) {
     E error;
   } cases[] = {
       {"21,50", 21.5, "21,50", E::None},  // kept as typed
-      {"5000", 3000, "3000", E::None},
-      {"-40", 20, "20", E::None},
-      {"1e6", 3000, "3000", E::None},
-      {"1-2", 250, "250", E::NotANumber},
-      {"", 250, "250", E::Empty},
-      {"NaN", 250, "250", E::NotANumber},
-      {"1e999", 250, "250", E::TooLarge},
-      {"text", 250, "250", E::NotANumber},
+      {"5000", 3000, "3000", E::None},    {"-40", 20, "20", E::None},
+      {"1e6", 3000, "3000", E::None},     {"1-2", 250, "250", E::NotANumber},
+      {"", 250, "250", E::Empty},         {"NaN", 250, "250", E::NotANumber},
+      {"1e999", 250, "250", E::TooLarge}, {"text", 250, "250", E::NotANumber},
   };
   for (const auto& c : cases) {
     NumericField f(',');
@@ -152,9 +148,9 @@ TEST(NumericFieldU, TheStepFollowsTheShownValue) {
     int unit;
     double stepMm;
   } cases[] = {
-      {250, 0, 10}, {7, 0, 0.1}, {0.5, 0, 0.01}, {304.8, 1, 25.4},  // 12 in steps by 1 in
-      {25.4, 1, 2.54}, {0, 0, 0.1}, {0, 1, 0.1}, {0, 2, 0.1},       // 0 steps by 0.1 mm in any unit
-      {1000, 0, 100}, {-1000, 0, 100},
+      {250, 0, 10},    {7, 0, 0.1},     {0.5, 0, 0.01}, {304.8, 1, 25.4},  // 12 in steps by 1 in
+      {25.4, 1, 2.54}, {0, 0, 0.1},     {0, 1, 0.1},    {0, 2, 0.1},       // 0 steps by 0.1 mm in any unit
+      {1000, 0, 100},  {-1000, 0, 100},
   };
   for (const auto& c : cases)
     EXPECT_NEAR(UnitFieldIncrement(c.mm, c.unit), c.stepMm, 1e-9) << c.mm << " unit " << c.unit;

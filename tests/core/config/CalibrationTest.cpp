@@ -27,11 +27,10 @@ TEST(Calibration, FactorIsMeasuredOverCommandedOrOneWithoutBoth) {
     std::optional<double> commanded, measured;
     double factor;
   } cases[] = {
-      {1000, 1002.5, 1.0025}, {40, 39.9, 39.9 / 40}, {0, 1000, 1.0}, {1000, 0, 1.0},
-      {std::nullopt, 1000, 1.0}, {1000, std::nullopt, 1.0},
+      {1000, 1002.5, 1.0025}, {40, 39.9, 39.9 / 40},     {0, 1000, 1.0},
+      {1000, 0, 1.0},         {std::nullopt, 1000, 1.0}, {1000, std::nullopt, 1.0},
   };
-  for (const auto& c : cases)
-    EXPECT_DOUBLE_EQ(TCalibration::Factor(c.commanded, c.measured), c.factor);
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(TCalibration::Factor(c.commanded, c.measured), c.factor);
 }
 
 TEST(Calibration, OpensShowingTheFactorsInForce) {

@@ -17,11 +17,12 @@ TEST(KonfigCatalogue, EveryFieldIsDescribed) {
 TEST(KonfigCatalogue, TheCommittedReferencePageIsTheGeneratedOne) {
   KonfigFixture f;
   const std::string page = KonfigFieldsMarkdown(f.konfig);
-  EXPECT_NE(page.find("| 4 | `szybkoscObrobki` | TFltEditU | mm/min | 20 .. 3000 | 1000 |"), std::string::npos);
+  EXPECT_NE(page.find("| 4 | `szybkoscObrobki` | TFltEditU | mm/min | 20 .. 3000 | 1000 |"),
+            std::string::npos);
   EXPECT_NE(page.find("| `feuStolik_Yf` | TFltEditU | mm | -128 .. 127 |"), std::string::npos);
   const auto committed = std::filesystem::path(TRESMONT_SOURCE_DIR) / "docs" / "configuration.md";
-  EXPECT_EQ(ReadAll(committed), page)
-      << "docs/configuration.md is out of date: run tresmont-cli config fields --markdown > docs/configuration.md";
+  EXPECT_EQ(ReadAll(committed), page) << "docs/configuration.md is out of date: run tresmont-cli config "
+                                         "fields --markdown > docs/configuration.md";
 }
 
 }  // namespace

@@ -66,8 +66,8 @@ TEST(KonfigPages, UnitFieldsShowMoreDecimalsInLargerUnits) {
     int digits;
     double incrementMm;
   } cases[] = {
-      {"szybkoscObrobki", 0, 1, 100},     {"szybkoscObrobki", 1, 2, 25.4},  {"szybkoscObrobki", 2, 3, 30.48},
-      {"fuPlt_accuracy", 0, 2, 0.1},      {"fuPlt_accuracy", 2, 4, 0.03048}, {"feuKorektaStruny", 1, 2, 0.0254},
+      {"szybkoscObrobki", 0, 1, 100}, {"szybkoscObrobki", 1, 2, 25.4},   {"szybkoscObrobki", 2, 3, 30.48},
+      {"fuPlt_accuracy", 0, 2, 0.1},  {"fuPlt_accuracy", 2, 4, 0.03048}, {"feuKorektaStruny", 1, 2, 0.0254},
       {"Xwrzeciona", 1, 2, 0},
   };
   for (const auto& c : cases) {

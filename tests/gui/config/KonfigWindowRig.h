@@ -24,9 +24,9 @@ struct KonfigWindowRig {
     EnsureApplication();
     params.push_back("VirtualCutter='" + model + "'");
     params.push_back("dataDir='" + (dir.path() / "data").string() + "'");
-    ctx = std::make_unique<ProgramContext>(CommandLine(params), TRESMONT_PROGRAM_DIR,
-                                           ShellFolders{dir.path() / "local", dir.path() / "common", dir.path() / "docs"},
-                                           1);
+    ctx = std::make_unique<ProgramContext>(
+        CommandLine(params), TRESMONT_PROGRAM_DIR,
+        ShellFolders{dir.path() / "local", dir.path() / "common", dir.path() / "docs"}, 1);
     EXPECT_FALSE(ctx->Start());
     form = std::make_unique<TMainForm>(*ctx);
     link = new ControllerLink(*ctx, *form);
