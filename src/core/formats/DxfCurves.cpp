@@ -98,7 +98,7 @@ int64_t DxfCircleSegments(double lengthMm, double curveStep) {
 
 bool DxfArcPoints(const trealpoint& centre, double r, double start, double sweep, const DxfCurveParams& cp,
                   std::vector<trealpoint>& out) {
-  const double c = DoMm(2 * kPi * r, cp.unit);
+  const double c = DoMm(2 * kPi * r * cp.lengthScale, cp.unit);
   const double s = DxfSegmentLength(c, cp.curveStep);
   const double nd = std::fabs(RoundHalfEven(sweep / (2 * kPi) * c / s + 0.5));
   if (!(nd <= kMaxCurvePoints) || !std::isfinite(start) || !std::isfinite(r)) return false;
@@ -114,7 +114,7 @@ void DxfCurveThrough4(const trealpoint (&P)[4], int from, int to, const DxfCurve
                       std::vector<trealpoint>& out) {
   const double d1 = Dist(P[1], P[0]), d2 = Dist(P[2], P[1]), d3 = Dist(P[3], P[2]);
   const double D = d1 + d2 + d3;
-  const double dmm = DoMm(D, cp.unit);
+  const double dmm = DoMm(D * cp.lengthScale, cp.unit);
   if (!(dmm > cp.curveStep) || !std::isfinite(dmm)) return;
   const double tv[4] = {0.0, d1 / D, (d1 + d2) / D, 1.0};
   double ax, bx, cx, ay, by, cy;
@@ -154,7 +154,7 @@ bool DxfSplinePoints(const DxfSpline& s, const DxfCurveParams& cp, std::vector<t
     return true;
   }
   double L = 0.0;
-  for (size_t i = 1; i < count; ++i) L += DoMm(Dist(P[i - 1], P[i]), cp.unit);
+  for (size_t i = 1; i < count; ++i) L += DoMm(Dist(P[i - 1], P[i]) * cp.lengthScale, cp.unit);
   double step = L / (192.0 * double(count));
   if (step > 5.0) step = 5.0;
   if (step < cp.curveStep) step = cp.curveStep;

@@ -18,6 +18,9 @@ struct DxfCurveParams {
   int32_t unit = 0;      // display unit of the drawing's coordinates
   double curveStep = 2;  // shortest segment, mm
   bool splineSwitch = false;
+  // How much the curve is stretched where it lands (a scaled block
+  // reference): lengths are measured as drawn, so is the density.
+  double lengthScale = 1.0;
 };
 
 // Segment length for a curve lengthMm long: 1/192 of it, at most 5 mm and

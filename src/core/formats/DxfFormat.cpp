@@ -2,17 +2,27 @@
 // Each supported entity (LINE, CIRCLE, ARC, ELLIPSE, SPLINE, POLYLINE,
 // LWPOLYLINE) becomes one figure, curves flattened into points; everything
 // else is passed over line by line. Coordinates are in the display unit.
+//
+// A block reference (INSERT) gives the figures of its block, kept from the
+// BLOCKS section, put in place: each array cell read by a reader of its own
+// over the block's entities. Entities drawn with their extrusion direction
+// pointing down (mirrored in CAD programs) are mapped into the drawing's
+// plane as CAD programs show them.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "app/Numbers.h"
 #include "app/Text.h"
 #include "formats/DxfCurves.h"
 #include "formats/DxfFormat.h"
+#include "formats/DxfPlacement.h"
 #include "formats/FormatReader.h"
 #include "formats/LineReader.h"
 #include "geometry/Units.h"
@@ -26,9 +36,48 @@ constexpr double kPi = std::numbers::pi;
 // every cut file.
 constexpr double kMaxCoordinate = 1e8;
 constexpr int kNoCode = -1;
+// Blocks inside blocks deeper than this are not drawn.
+constexpr int kMaxBlockDepth = 16;
+// Array cells and figures that block references may give in all; beyond
+// this a drawing is no cutting job (a few references can ask for billions).
+constexpr int64_t kMaxBlockOutput = 10'000'000;
+
+// A block definition: its base point and its entities as the file has them.
+struct DxfBlock {
+  trealpoint base;
+  std::string entities;  // the lines of an ENTITIES section
+};
+using DxfBlocks = std::unordered_map<std::string, DxfBlock>;
+
+// What the readers of one drawing share with the readers of its blocks.
+struct DxfDrawing {
+  DxfBlocks blocks;
+  int64_t blockOutput = 0;
+};
+
+class DxfReader;
+
+// One block reference being expanded, cell by cell.
+struct DxfInsert {
+  const DxfBlock* block = nullptr;
+  std::string name;
+  DxfPlacement parent;  // where the reference itself lands
+  trealpoint insertion, columnRow;
+  double sx = 1, sy = 1, rotation = 0;
+  DxfPlacement ocs;
+  int32_t columns = 1, rows = 1;
+  int32_t next = 0;  // the next cell, row by row
+  std::unique_ptr<DxfReader> reader;
+  ReaderContext ctx;
+};
 
 class DxfReader final : public FormatReader {
  public:
+  DxfReader();
+  // A reader of a block's entities, `chain` the blocks it is inside.
+  DxfReader(std::shared_ptr<DxfDrawing> drawing, const DxfPlacement& place, std::vector<std::string> chain,
+            int32_t pen);
+  ~DxfReader() override;
   int Open(ReaderContext& ctx) override;
   void ReadFigure(ReaderContext& ctx, tfigura& fig) override;
   const DxfEntityCounts& Counts() const { return counts_; }
@@ -50,6 +99,27 @@ class DxfReader final : public FormatReader {
   // Skips to the group code and reads its value.
   bool Take(int code, double& v);
   bool TakeInt(int code, int32_t& v);
+
+  // Blocks.
+  void ReadBlocks();
+  void ReadInsert();
+  bool StartCell();
+  bool FromInsert(tfigura& fig);
+  void Note(std::string text);
+
+  // Points go through Emit: the entity's own coordinate system, the block
+  // reference's placement, the line-type scale (where it applies), plotter
+  // units. Each point's coordinates as read are kept so that the entity can
+  // be placed again once its extrusion direction is known (it may come last).
+  struct RawPoint {
+    double x, y;
+    bool scaled;  // the line-type scale applies
+  };
+  DxfPlacement emitPlace_;
+  bool Emit(const RawPoint& r, TPoint& out);
+  void BeginEntity();
+  void FinishEntity(bool objectCoordinates, const DxfPlacement* own = nullptr);
+  double LengthScale() const { return place_.LengthScale(); }
 
   // Points.
   bool ToUnits(double x, double y, TPoint& out);
@@ -78,7 +148,8 @@ class DxfReader final : public FormatReader {
   }
 
   DxfCurveParams Curve() const {
-    return {ctx_->settings.DisplayUnit, ctx_->settings.DxfCurveStep, ctx_->settings.SplineSwitch};
+    return {ctx_->settings.DisplayUnit, ctx_->settings.DxfCurveStep, ctx_->settings.SplineSwitch,
+            LengthScale()};
   }
 
   ReaderContext* ctx_ = nullptr;
@@ -93,16 +164,38 @@ class DxfReader final : public FormatReader {
   int64_t lineCount_ = 0;
   int32_t lastPen_ = 1;
   std::string polyKind_;  // kind of the last polyline read; kept between figures
+  int32_t polyFlags_ = 0;
   // Per figure.
   TPoint last_;
   bool haveLast_ = false;
   double pause_ = 0, power_ = 0, speed_ = 0;
+  // The entity being read: its points as read, its extrusion direction and
+  // elevation (taken from codes 210/220/230 and 30/38 wherever they come).
+  std::vector<RawPoint> raw_;
+  double extrusion_[3] = {0, 0, 1};
+  double elevation_ = 0;
+  int watched_ = kNoCode;  // the code line just read is one of those
+  // Blocks: the drawing's definitions, where this reader's points land, the
+  // blocks it is inside, and the reference being expanded.
+  std::shared_ptr<DxfDrawing> drawing_;
+  DxfPlacement place_;
+  std::vector<std::string> chain_;
+  std::unique_ptr<DxfInsert> insert_;
+  bool inputEnded_ = false;  // the file ended while a reference was expanded
 };
+
+DxfReader::DxfReader() : drawing_(std::make_shared<DxfDrawing>()) {}
+
+DxfReader::DxfReader(std::shared_ptr<DxfDrawing> drawing, const DxfPlacement& place,
+                     std::vector<std::string> chain, int32_t pen)
+    : lastPen_(pen), drawing_(std::move(drawing)), place_(place), chain_(std::move(chain)) {}
+
+DxfReader::~DxfReader() = default;
 
 int DxfReader::Open(ReaderContext& ctx) {
   ctx_ = &ctx;
   lines_ = std::make_unique<LineReader>(ctx.in);
-  lastPen_ = 1;
+  if (chain_.empty()) lastPen_ = 1;  // a block's reader starts with its reference's colour
   parity_ = true;
   entities_ = false;
   lineCount_ = 0;
@@ -123,6 +216,20 @@ bool DxfReader::Next() {
   if (lines_->AtEnd()) ctx_->EndOfFile = true;
   parity_ = !parity_;
   code_ = kNoCode;
+  if (parity_ && watched_ != kNoCode) {
+    // A value of the extrusion direction or the elevation; a malformed one
+    // is left to whoever reads it as a number.
+    const std::string_view t = Trim(line_);
+    double v = 0;
+    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);
+    if (ec == std::errc() && p == t.data() + t.size() && std::isfinite(v)) {
+      if (watched_ >= 210)
+        extrusion_[(watched_ - 210) / 10] = v;
+      else
+        elevation_ = v;
+    }
+  }
+  watched_ = kNoCode;
   if (!parity_) {
     // A code line: its trimmed text as a group code number.
     const std::string_view t = Trim(line_);
@@ -131,6 +238,7 @@ bool DxfReader::Next() {
     if (ec == std::errc() && p == t.data() + t.size() && !t.empty() && t[0] != '-' && t[0] != '+' &&
         (t.size() == 1 || t[0] != '0'))
       code_ = v;
+    if (code_ == 210 || code_ == 220 || code_ == 230 || code_ == 30 || code_ == 38) watched_ = code_;
   }
   return true;
 }
@@ -217,15 +325,19 @@ bool DxfReader::ToUnits(double x, double y, TPoint& out) {
   return true;
 }
 
+bool DxfReader::Emit(const RawPoint& r, TPoint& out) {
+  trealpoint q = emitPlace_(r.x, r.y);
+  if (r.scaled) q = trealpoint{q.x * 25.4, q.y * 25.4};
+  return ToUnits(q.x, q.y, out);
+}
+
 bool DxfReader::DodajPunktDXF(double x, double y) {
-  if (std::fabs(ctx_->memory->DxfLineTypeScale - 0.000394) < 1e-6) {
-    x *= 25.4;
-    y *= 25.4;
-  }
+  const RawPoint r{x, y, std::fabs(ctx_->memory->DxfLineTypeScale - 0.000394) < 1e-6};
   TPoint p;
-  if (!ToUnits(x, y, p)) return false;
+  if (!Emit(r, p)) return false;
   if (haveLast_ && p == last_) return true;
   fig_->dodajPunkt(p);
+  raw_.push_back(r);
   last_ = p;
   haveLast_ = true;
   return true;
@@ -234,11 +346,38 @@ bool DxfReader::DodajPunktDXF(double x, double y) {
 // Arc points are appended as they come, repeats included.
 bool DxfReader::AppendArcPoints(const std::vector<trealpoint>& pts) {
   for (const trealpoint& q : pts) {
+    const RawPoint r{q.x, q.y, false};
     TPoint p;
-    if (!ToUnits(q.x, q.y, p)) return false;
+    if (!Emit(r, p)) return false;
     fig_->dodajPunkt(p);
+    raw_.push_back(r);
   }
   return true;
+}
+
+void DxfReader::BeginEntity() {
+  raw_.clear();
+  extrusion_[0] = extrusion_[1] = 0;
+  extrusion_[2] = 1;
+  elevation_ = 0;
+  emitPlace_ = place_;
+}
+
+// Once the entity has been read to its end: an entity in object coordinates
+// whose extrusion direction is not +Z (or one with its own mapping) is put
+// where the CAD program shows it.
+void DxfReader::FinishEntity(bool objectCoordinates, const DxfPlacement* own) {
+  if (ctx_->error) return;
+  DxfPlacement ocs;
+  if (own)
+    ocs = *own;
+  else if (objectCoordinates)
+    ocs = DxfObjectToWorld(extrusion_[0], extrusion_[1], extrusion_[2], elevation_);
+  if (ocs.Identity()) return;
+  emitPlace_ = place_.After(ocs);
+  const size_t n = std::min(raw_.size(), fig_->p.size());
+  for (size_t i = 0; i < n; ++i)
+    if (!Emit(raw_[i], fig_->p[i])) return;
 }
 
 bool DxfReader::LukDXF(const trealpoint& c, double r, double start, double sweep) {
@@ -297,8 +436,8 @@ void DxfReader::ReadCircle() {
   double r = 0;
   if (!NextC() || !Take(10, c.x) || !Take(20, c.y) || !Take(40, r)) return;
   ctx_->EndOfFig = true;
-  const int64_t n =
-      DxfCircleSegments(DoMm(2 * kPi * r, ctx_->settings.DisplayUnit), ctx_->settings.DxfCurveStep);
+  const int64_t n = DxfCircleSegments(DoMm(2 * kPi * r * LengthScale(), ctx_->settings.DisplayUnit),
+                                      ctx_->settings.DxfCurveStep);
   if (n < 0) {
     ctx_->Fail(ReadErrorKind::OutOfRange, line_, "line " + std::to_string(lineCount_) + ": circle too large");
     return;
@@ -307,10 +446,10 @@ void DxfReader::ReadCircle() {
     const double a = double(i) * 2 * kPi / double(n);
     if (!DodajPunktDXF(c.x + r * std::cos(a), c.y + r * std::sin(a))) return;
   }
-  // Nothing of a polyline can follow a circle; stop at the next entity too.
-  if (polyKind_ == "POLYLINE")
-    while (Next() && line_ != "SEQEND" && !IsCode(0)) {
-    }
+  // Read to the entity's end (its extrusion direction may come last);
+  // nothing of a polyline can follow a circle.
+  while (Next() && line_ != "SEQEND" && !IsCode(0)) {
+  }
 }
 
 void DxfReader::ReadArc() {
@@ -346,8 +485,8 @@ void DxfReader::ReadEllipse() {
   const double a = std::hypot(major.x, major.y);
   const double b = ratio * a;
   const double rho = KatWektoraR(c, trealpoint{c.x + major.x, c.y + major.y});
-  const int64_t n = DxfCircleSegments(DoMm(std::fabs(t2 - t1) * a, ctx_->settings.DisplayUnit),
-                                      ctx_->settings.DxfCurveStep);
+  const int64_t n = DxfCircleSegments(
+      DoMm(std::fabs(t2 - t1) * a * LengthScale(), ctx_->settings.DisplayUnit), ctx_->settings.DxfCurveStep);
   if (n < 0 || !std::isfinite(t1) || !std::isfinite(t2)) {
     ctx_->Fail(ReadErrorKind::OutOfRange, line_,
                "line " + std::to_string(lineCount_) + ": ellipse too large");
@@ -359,9 +498,15 @@ void DxfReader::ReadEllipse() {
     const double u = a * std::cos(th), v = b * std::sin(th);
     if (!DodajPunktDXF(c.x + u * cr - v * sr, c.y + u * sr + v * cr)) return;
   }
-  if (polyKind_ == "POLYLINE")
-    while (Next() && line_ != "SEQEND" && !IsCode(0)) {
-    }
+  while (Next() && line_ != "SEQEND" && !IsCode(0)) {
+  }
+  // Centre and axis are world coordinates; an extrusion pointing down only
+  // makes the parameter run the other way round, mirroring the ellipse
+  // across its major axis.
+  if (extrusion_[2] < 0) {
+    const DxfPlacement flip = DxfReflection(c, rho);
+    FinishEntity(false, &flip);
+  }
 }
 
 void DxfReader::ReadSpline() {
@@ -402,7 +547,7 @@ void DxfReader::ReadSpline() {
   if (s.weights.size() < s.controls.size()) s.weights.resize(s.controls.size(), 1.0);
   TPoint probe;
   for (const trealpoint& p : s.controls)
-    if (!ToUnits(p.x, p.y, probe)) return;
+    if (!Emit({p.x, p.y, false}, probe)) return;
   std::vector<trealpoint> pts;
   if (!DxfSplinePoints(s, Curve(), pts)) {
     ctx_->Fail(ReadErrorKind::OutOfRange, line_, "line " + std::to_string(lineCount_) + ": spline too large");
@@ -436,6 +581,7 @@ void DxfReader::ReadPolyline(std::string name) {
   // The flags come before the vertices; a light polyline may leave them out.
   if (!SkipUntil([&] { return IsCode(70) || IsCode(0) || (lw && IsCode(10)); })) return;
   if (IsCode(70) && (!Next() || !Integer(flags))) return;
+  polyFlags_ = flags;
   const bool closed = (flags & 1) != 0;
   if (flags & 6)
     ReadCurveFitVertices(lw, closed);
@@ -490,10 +636,10 @@ void DxfReader::ReadVertices(bool lw, bool closed) {
         arcStart = v;
       } else if (ctx_->DadoRozDxfFormat) {
         TPoint p;
-        double x = v.x, y = v.y;
-        if (std::fabs(ctx_->memory->DxfLineTypeScale - 0.000394) < 1e-6) x *= 25.4, y *= 25.4;
-        if (!ToUnits(x, y, p)) return;
+        const RawPoint r{v.x, v.y, std::fabs(ctx_->memory->DxfLineTypeScale - 0.000394) < 1e-6};
+        if (!Emit(r, p)) return;
         fig_->dodajPunkt(p);
+        raw_.push_back(r);
         fig_->ListaPPS.push_back(TParamPPS{pause_, power_, speed_});
         last_ = p;
         haveLast_ = true;
@@ -598,6 +744,189 @@ void DxfReader::ReadLtScale() {
   Next();
 }
 
+void DxfReader::Note(std::string text) {
+  ctx_->Note(std::move(text));
+}
+
+// BLOCKS: each block's base point and the lines of its entities, kept for
+// the references to it.
+void DxfReader::ReadBlocks() {
+  for (;;) {
+    if (!Next()) return;
+    if (!prevZero_ || !parity_) continue;
+    if (line_ == "ENDSEC") return;
+    if (line_ != "BLOCK") continue;
+    std::string name;
+    trealpoint base;
+    for (;;) {
+      if (!Next()) return;
+      if (IsCode(0)) break;
+      const int code = code_;
+      if (!Next()) return;
+      if (code == 2) name = std::string(Trim(line_));
+      if ((code == 10 && !Real(base.x)) || (code == 20 && !Real(base.y))) return;
+    }
+    std::string text = "0\nSECTION\n2\nENTITIES\n";
+    // At a code 0: the next line names an entity, or ends the block.
+    while (Next() && line_ != "ENDBLK") {
+      text += "0\n";
+      text += line_;
+      text += '\n';
+      while (Next() && !IsCode(0)) {
+        text += line_;
+        text += '\n';
+      }
+      if (!IsCode(0)) break;
+    }
+    text += "0\nENDSEC\n0\nEOF\n";
+    drawing_->blocks.try_emplace(name, DxfBlock{base, std::move(text)});
+    if (ctx_->EndOfFile) return;
+  }
+}
+
+// INSERT: the reference's values up to the next entity; its block is then
+// expanded cell by cell over the following calls.
+void DxfReader::ReadInsert() {
+  std::string name;
+  trealpoint insertion, spacing;
+  double sx = 1, sy = 1, rotation = 0;
+  int32_t columns = 1, rows = 1;
+  for (;;) {
+    if (!Next() || IsCode(0)) break;
+    const int code = code_;
+    if (!Next()) break;
+    bool ok = true;
+    switch (code) {
+      case 2:
+        name = std::string(Trim(line_));
+        break;
+      case 62: {
+        int32_t c = 0;
+        ok = Integer(c);
+        if (ok) SetColour(c);
+        break;
+      }
+      case 10:
+        ok = Real(insertion.x);
+        break;
+      case 20:
+        ok = Real(insertion.y);
+        break;
+      case 41:
+        ok = Real(sx);
+        break;
+      case 42:
+        ok = Real(sy);
+        break;
+      case 50:
+        ok = Real(rotation);
+        break;
+      case 44:
+        ok = Real(spacing.x);
+        break;
+      case 45:
+        ok = Real(spacing.y);
+        break;
+      case 70:
+        ok = Integer(columns);
+        break;
+      case 71:
+        ok = Integer(rows);
+        break;
+      default:
+        break;
+    }
+    if (!ok) return;
+  }
+  if (ctx_->error) return;
+  const auto found = drawing_->blocks.find(name);
+  if (found == drawing_->blocks.end()) {
+    Note("line " + std::to_string(lineCount_) + ": block \"" + name + "\" is not defined in the drawing");
+    return;
+  }
+  for (const std::string& outer : chain_) {
+    if (outer == name) {
+      Note("block \"" + name + "\" inserts itself: that reference is not drawn");
+      return;
+    }
+  }
+  if (int(chain_.size()) >= kMaxBlockDepth) {
+    Note("blocks nested deeper than " + std::to_string(kMaxBlockDepth) + " levels: block \"" + name +
+         "\" is not drawn there");
+    return;
+  }
+  if (!std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(rotation)) return;
+  auto in = std::make_unique<DxfInsert>();
+  in->block = &found->second;
+  in->name = name;
+  in->parent = place_;
+  in->insertion = insertion;
+  in->columnRow = spacing;
+  in->sx = sx;
+  in->sy = sy;
+  in->rotation = rotation;
+  in->ocs = DxfObjectToWorld(extrusion_[0], extrusion_[1], extrusion_[2], elevation_);
+  in->columns = std::max(columns, 1);
+  in->rows = std::max(rows, 1);
+  insert_ = std::move(in);
+  StartCell();
+}
+
+// Opens the reader of the next array cell that has anything to read.
+bool DxfReader::StartCell() {
+  DxfInsert& in = *insert_;
+  while (int64_t(in.next) < int64_t(in.columns) * in.rows) {
+    if (++drawing_->blockOutput > kMaxBlockOutput) {
+      ctx_->Fail(ReadErrorKind::OutOfRange, in.name,
+                 "block references give more than " + std::to_string(kMaxBlockOutput) + " figures");
+      insert_.reset();
+      return false;
+    }
+    const int32_t column = in.next % in.columns, row = in.next / in.columns;
+    ++in.next;
+    const trealpoint offset{column * in.columnRow.x, row * in.columnRow.y};
+    const DxfPlacement cell = in.parent.After(
+        in.ocs.After(DxfBlockReference(in.block->base, in.sx, in.sy, offset, in.rotation, in.insertion)));
+    std::vector<std::string> chain = chain_;
+    chain.push_back(in.name);
+    in.reader = std::make_unique<DxfReader>(drawing_, cell, std::move(chain), lastPen_);
+    in.ctx = ReaderContext{};
+    in.ctx.settings = ctx_->settings;
+    in.ctx.memory = ctx_->memory;
+    in.ctx.DadoRozDxfFormat = ctx_->DadoRozDxfFormat;
+    in.ctx.in.OpenBytes(in.block->entities);
+    in.reader->Open(in.ctx);
+    if (!in.ctx.EndOfFile) return true;
+  }
+  insert_.reset();
+  return false;
+}
+
+// The next figure of the reference being expanded; false when it has none.
+bool DxfReader::FromInsert(tfigura& fig) {
+  while (insert_) {
+    DxfInsert& in = *insert_;
+    in.reader->ReadFigure(in.ctx, fig);
+    for (std::string& n : in.ctx.notes) Note(std::move(n));
+    in.ctx.notes.clear();
+    if (in.ctx.error) {
+      ctx_->Fail(in.ctx.error.kind, in.ctx.error.text, "block \"" + in.name + "\": " + in.ctx.error.message);
+      insert_.reset();
+      return false;
+    }
+    const bool produced = in.ctx.EndOfFig;
+    if (produced && ++drawing_->blockOutput > kMaxBlockOutput) {
+      ctx_->Fail(ReadErrorKind::OutOfRange, in.name,
+                 "block references give more than " + std::to_string(kMaxBlockOutput) + " figures");
+      insert_.reset();
+      return false;
+    }
+    if (in.ctx.EndOfFile) StartCell();
+    if (produced) return true;
+  }
+  return false;
+}
+
 void DxfReader::ReadFigure(ReaderContext& ctx, tfigura& fig) {
   ctx_ = &ctx;
   fig_ = &fig;
@@ -607,6 +936,13 @@ void DxfReader::ReadFigure(ReaderContext& ctx, tfigura& fig) {
   pause_ = ctx.settings.PauseInCorner;
   power_ = ctx.settings.WorkPower;
   speed_ = ctx.settings.CuttingSpeed;
+  // Figures of a block reference come first; the file may have ended after it.
+  auto fromInsert = [&] {
+    if (FromInsert(fig)) ctx.EndOfFig = true;
+    if (!insert_ && inputEnded_) ctx.EndOfFile = true;
+    return ctx.EndOfFig || ctx.EndOfFile;
+  };
+  if (insert_ && fromInsert()) return;
   while (!ctx.EndOfFig && !ctx.EndOfFile) {
     if (!Next()) break;
     if (lineCount_ == 1 && line_.starts_with("AutoCAD Binary DXF")) {
@@ -620,6 +956,10 @@ void DxfReader::ReadFigure(ReaderContext& ctx, tfigura& fig) {
       code_ = kNoCode;
     }
     if (line_ == "OBJECTS") ctx.EndOfFile = true;
+    if (!entities_ && parity_ && line_ == "BLOCKS" && !ctx.EndOfFile) {
+      ReadBlocks();
+      continue;
+    }
     if (!entities_ || ctx.EndOfFile) continue;
     if (line_ == "$LTSCALE") {
       ReadLtScale();
@@ -629,14 +969,17 @@ void DxfReader::ReadFigure(ReaderContext& ctx, tfigura& fig) {
     // (a text or a layer may well be called LINE).
     if (!prevZero_) continue;
     size_t* count = nullptr;
+    BeginEntity();
     if (line_ == "LINE") {
       ReadLineEntity();
       count = &counts_.LINE;
     } else if (line_ == "CIRCLE") {
       ReadCircle();
+      FinishEntity(true);
       count = &counts_.CIRCLE;
     } else if (line_ == "ARC") {
       ReadArc();
+      FinishEntity(true);
       count = &counts_.ARC;
     } else if (line_ == "ELLIPSE") {
       ReadEllipse();
@@ -646,7 +989,17 @@ void DxfReader::ReadFigure(ReaderContext& ctx, tfigura& fig) {
       count = &counts_.SPLINE;
     } else if (line_ == "POLYLINE" || line_ == "LWPOLYLINE") {
       count = line_ == "POLYLINE" ? &counts_.POLYLINE : &counts_.LWPOLYLINE;
+      polyFlags_ = 0;
       ReadPolyline(line_);
+      // 3-D polylines and meshes have world coordinates.
+      FinishEntity((polyFlags_ & (8 | 16 | 64)) == 0);
+    } else if (line_ == "INSERT") {
+      ReadInsert();
+      if (insert_) {
+        inputEnded_ = ctx.EndOfFile;
+        ctx.EndOfFile = false;
+        if (fromInsert()) return;
+      }
     }
     if (count && ctx.EndOfFig) ++*count;
   }

@@ -2,11 +2,21 @@
 // operator per line. Paths (moveto, lineto, the three Bezier forms) become
 // figures, ended by a painting operator; a CMYK stroke colour in one of four
 // spellings gives the colour code. Everything else is passed over.
+//
+// Each subpath of a path (each "m") is a figure of its own: a letter with a
+// counter or a plate with holes is several contours, not one joined by
+// straight segments. "h"/"H" closes the current subpath; the closing painting
+// operators close it too ("s") or close every subpath ("f", "b": a fill is
+// bounded by closed contours). A path marked as a clipping path ("W") only
+// masks what is drawn, so it is no figure.
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/Text.h"
 #include "formats/FormatReader.h"
@@ -35,9 +45,28 @@ bool TakesPoints(std::string_view c) {
   return c.size() == 1 && std::string_view("mMlLcCvVyY").find(c[0]) != std::string_view::npos;
 }
 
+// Painting operators, with their even-odd forms ("f*", "b*", "B*").
 bool IsPainting(std::string_view c) {
-  return c.size() == 1 && std::string_view("bBsSfFnN").find(c[0]) != std::string_view::npos;
+  return (c.size() == 1 || (c.size() == 2 && c[1] == '*')) &&
+         std::string_view("bBsSfFnN").find(c[0]) != std::string_view::npos;
 }
+
+// Painting operators that close the path first.
+bool IsClosingPainting(std::string_view c) {
+  return IsPainting(c) && std::string_view("sfb").find(c[0]) != std::string_view::npos;
+}
+
+// Closes a subpath by returning to its start. A single segment has no inside
+// and stays as it is.
+void CloseSubpath(std::vector<TPoint>& p) {
+  if (p.size() >= 3 && p.front() != p.back()) p.push_back(p.front());
+}
+
+// A figure of the path painted last, waiting for its turn to be handed over.
+struct ReadyFigure {
+  std::vector<TPoint> p;
+  uint8_t colour = 0;
+};
 
 class EpsReader final : public FormatReader {
  public:
@@ -48,6 +77,8 @@ class EpsReader final : public FormatReader {
   void Parse(std::string_view line);
   bool Append(tfigura& fig, double xMm, double yMm);
   bool Curve(tfigura& fig, trealpoint p1, trealpoint p2, trealpoint p3);
+  void StartSubpath(tfigura& fig);
+  void Paint(tfigura& fig, std::string_view op);
 
   ReaderContext* ctx_ = nullptr;
   std::unique_ptr<LineReader> lines_;
@@ -59,6 +90,14 @@ class EpsReader final : public FormatReader {
   int32_t lastPen_ = 1;
   TPoint last_;
   bool haveLast_ = false;
+  // The path being read: its finished subpaths (the current one grows in the
+  // figure) and whether it is a clipping path.
+  std::vector<std::vector<TPoint>> subpaths_;
+  bool clip_ = false;
+  // Subpaths of a painted path not yet handed over; the input may have
+  // ended already, but the file ends for the caller only once they are out.
+  std::deque<ReadyFigure> ready_;
+  bool inputEnded_ = false;
 };
 
 int EpsReader::Open(ReaderContext& ctx) {
@@ -68,6 +107,10 @@ int EpsReader::Open(ReaderContext& ctx) {
   if (line_.find("%!PS") == std::string::npos) return kOpenNotPostScript;
   lastPen_ = 1;
   drawing_ = false;
+  subpaths_.clear();
+  ready_.clear();
+  clip_ = false;
+  inputEnded_ = false;
   ctx.EndOfFile = lines_->AtEnd();
   return 0;
 }
@@ -135,8 +178,51 @@ bool EpsReader::Curve(tfigura& fig, trealpoint p1, trealpoint p2, trealpoint p3)
   return true;
 }
 
+// A moveto inside a path ends the current subpath; the next one starts afresh
+// (its first point is never taken for a repeat of the last one).
+void EpsReader::StartSubpath(tfigura& fig) {
+  if (!fig.p.empty()) {
+    subpaths_.push_back(std::move(fig.p));
+    fig.p.clear();
+  }
+  haveLast_ = false;
+}
+
+// The painting operator ends the path: a clipping path is dropped, the others
+// are closed as the operator says; subpaths of one point are dropped. The
+// first subpath becomes this figure, the others wait for the next calls.
+void EpsReader::Paint(tfigura& fig, std::string_view op) {
+  ctx_->EndOfFig = true;
+  subpaths_.push_back(std::move(fig.p));
+  fig.p.clear();
+  if (IsClosingPainting(op)) {
+    if (op[0] == 's')
+      CloseSubpath(subpaths_.back());
+    else
+      for (auto& sp : subpaths_) CloseSubpath(sp);
+  }
+  if (!clip_) {
+    for (auto& sp : subpaths_)
+      if (sp.size() > 1) ready_.push_back({std::move(sp), fig.org_color});
+  }
+  subpaths_.clear();
+  clip_ = false;
+  if (!ready_.empty()) {
+    fig.p = std::move(ready_.front().p);
+    ready_.pop_front();
+  }
+}
+
 void EpsReader::ReadFigure(ReaderContext& ctx, tfigura& fig) {
   ctx_ = &ctx;
+  if (!ready_.empty()) {
+    fig.p = std::move(ready_.front().p);
+    fig.org_color = ready_.front().colour;
+    ready_.pop_front();
+    ctx.EndOfFig = true;
+    ctx.EndOfFile = inputEnded_ && ready_.empty();
+    return;
+  }
   fig.org_color = uint8_t(lastPen_);
   haveLast_ = false;
   ctx.EndOfFig = false;
@@ -156,7 +242,10 @@ void EpsReader::ReadFigure(ReaderContext& ctx, tfigura& fig) {
     if (c == "K") {
       lastPen_ = line == "0 0 1 0 K" ? 6 : line == "1 0 1 0 K" ? 4 : line == "0 1 1 0 K" ? 3 : 0;
       fig.org_color = uint8_t(lastPen_);
-    } else if (c == "m" || c == "L" || c == "l") {
+    } else if (c == "m") {
+      StartSubpath(fig);
+      if (!Append(fig, a.x, a.y)) return;
+    } else if (c == "L" || c == "l") {
       if (!Append(fig, a.x, a.y)) return;
     } else if (c == "C" || c == "c") {
       if (!Curve(fig, a, b, d)) return;
@@ -168,10 +257,30 @@ void EpsReader::ReadFigure(ReaderContext& ctx, tfigura& fig) {
       if (!Curve(fig, {JednostkiNaMm(last_.X), JednostkiNaMm(last_.Y)}, a, b)) return;
     } else if (c == "Y" || c == "y") {
       if (!Curve(fig, a, b, b)) return;
+    } else if (c == "h" || c == "H") {
+      CloseSubpath(fig.p);
+      if (!fig.p.empty()) last_ = fig.p.back();
+    } else if (c == "W" || c == "W*") {
+      clip_ = true;
     } else if (IsPainting(c)) {
-      ctx.EndOfFig = true;
-      if (fig.p.size() == 1) fig.p.clear();
+      Paint(fig, c);
     }
+  }
+  if (ctx.error) return;
+  // A path the file ends in, unpainted, is handed over as it stands.
+  if (!ctx.EndOfFig && !subpaths_.empty()) {
+    StartSubpath(fig);
+    for (auto& sp : subpaths_)
+      if (!sp.empty()) ready_.push_back({std::move(sp), fig.org_color});
+    subpaths_.clear();
+    if (!ready_.empty()) {
+      fig.p = std::move(ready_.front().p);
+      ready_.pop_front();
+    }
+  }
+  if (!ready_.empty()) {
+    inputEnded_ = ctx.EndOfFile;
+    ctx.EndOfFile = false;
   }
 }
 

@@ -55,6 +55,7 @@ FigureListing ListFigures(const std::filesystem::path& file, int fileType, const
                 " box " + ListingBox(fig.fig_pp, fig.fig_pk) + "\n";
   }
   reader.close();
+  for (const std::string& note : reader.notes()) out.text += "note: " + note + "\n";
   out.text += "total " + std::to_string(count) + " figures, " + std::to_string(closed) + " closed, " +
               std::to_string(count - closed) + " open, " + std::to_string(points) + " points";
   if (count > 0) out.text += ", box " + ListingBox(lo, hi);

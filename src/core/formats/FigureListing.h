@@ -1,6 +1,7 @@
 #pragma once
-// A plain-text listing of the figures of a cut file, one line per figure and
-// a total, as tresmont-cli prints it. Coordinates are shown in millimetres.
+// A plain-text listing of the figures of a cut file, one line per figure,
+// a line per part of the drawing left out ("note: ...") and a total, as
+// tresmont-cli prints it. Coordinates are shown in millimetres.
 #include <filesystem>
 #include <string>
 

@@ -4,6 +4,7 @@
 // type adds a FormatReader and one case in Thpgl::open.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "formats/CharSource.h"
 #include "formats/ReaderMemory.h"
@@ -36,6 +37,14 @@ struct ReaderContext {
   bool EndOfFile = false;
   bool EndOfFig = false;
   ReadError error;
+  // What the operator should know about a file that was read nonetheless
+  // (parts of the drawing left out, and why); at most kMaxNotes.
+  static constexpr size_t kMaxNotes = 20;
+  std::vector<std::string> notes;
+
+  void Note(std::string text) {
+    if (notes.size() < kMaxNotes) notes.push_back(std::move(text));
+  }
 
   // Ends the reading of the file; the first failure is the one reported.
   void Fail(ReadErrorKind kind, std::string text, std::string message) {

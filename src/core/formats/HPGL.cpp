@@ -79,6 +79,7 @@ int Thpgl::Start(int ImportFileType) {
   ctx_.EndOfFile = false;
   ctx_.EndOfFig = false;
   ctx_.error = ReadError{};
+  ctx_.notes.clear();
   format_ = MakeReader(ImportFileType);
   const int rc = format_->Open(ctx_);
   if (rc != 0) close();

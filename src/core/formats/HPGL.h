@@ -57,6 +57,8 @@ class Thpgl {
   bool EndOfFig() const { return ctx_.EndOfFig; }
   int FileType() const { return fileType_; }
   const ReadError& error() const { return ctx_.error; }
+  // What was left out of a file read nonetheless, one line each.
+  const std::vector<std::string>& notes() const { return ctx_.notes; }
   const ReaderSettings& settings() const { return ctx_.settings; }
   // Pen width as the file set it (HPGL "PW"); 0 for unknown pens.
   double PenWidth(int pen) const;

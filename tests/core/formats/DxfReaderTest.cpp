@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "DxfTestSupport.h"
 #include "ReaderTestSupport.h"
 #include "formats/HPGL.h"
 #include "geometry/Units.h"
@@ -14,27 +15,12 @@
 namespace tresmont {
 namespace {
 
+using testing::Dxf;
+using testing::Ent;
+using testing::Pairs;
 using testing::ReadAll;
 using testing::ReadResult;
-using Pairs = std::initializer_list<std::pair<int, const char*>>;
 using Points = std::vector<TPoint>;
-
-// One entity as group-code / value lines, the codes right-aligned in three
-// columns as CAD programs write them.
-std::string Ent(const char* name, Pairs groups) {
-  std::string s = "  0\n" + std::string(name) + "\n";
-  for (const auto& [code, value] : groups) {
-    std::string c = std::to_string(code);
-    s += std::string(c.size() < 3 ? 3 - c.size() : 0, ' ') + c + "\n" + value + "\n";
-  }
-  return s;
-}
-
-std::string Dxf(const std::string& entities) {
-  return "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n  0\nENDSEC\n"
-         "  0\nSECTION\n  2\nENTITIES\n" +
-         entities + "  0\nENDSEC\n  0\nEOF\n";
-}
 
 ReadResult Read(const std::string& entities, const ReaderSettings& settings = {}) {
   return ReadAll(Dxf(entities), kFileDxf, settings);

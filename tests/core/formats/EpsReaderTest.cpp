@@ -46,9 +46,6 @@ TEST(EpsReader, ReadsPathsOfTheDrawingPart) {
         {{{0, 0}, {706, 0}}, 1},
         {{{0, 0}, {847, 0}}, 1},
         {{{0, 0}, {988, 0}}, 1}}},
-      {"subpaths stay one figure",
-       "0 0 m\n10 0 L\n20 20 m\n30 20 L\nh\nS\n",
-       {{{{0, 0}, {141, 0}, {282, 282}, {423, 282}}, 1}}},
       {"a path of one point is dropped", "36 0 m\nS\n0 0 m\n0 10 L\nS\n", {{{{0, 0}, {0, 141}}, 1}}},
       {"repeated points are appended once", "0 0 m\n0 0 L\n5 5 L\n5 5 L\nS\n", {{{{0, 0}, {71, 71}}, 1}}},
       {"the four stroke colours",
@@ -91,6 +88,91 @@ double FromCurve(const TPoint& q, const double (&P)[4][2]) {
     best = std::min(best, std::hypot(q.X - x, q.Y - y));
   }
   return best;
+}
+
+// Compound paths, closing operators and clipping paths, as drawing programs
+// and converters write them.
+TEST(EpsReader, SubpathsClosingAndClipping) {
+  struct Case {
+    const char* name;
+    std::string drawing;
+    std::vector<Points> figures;
+  };
+  const Points square{{0, 0}, {1016, 0}, {1016, 1016}, {0, 1016}, {0, 0}};
+  const Points hole{{282, 282}, {706, 282}, {706, 706}, {282, 282}};
+  const std::string squarePath = "0 0 m\n72 0 L\n72 72 L\n0 72 L\n";
+  const std::string holePath = "20 20 m\n50 20 L\n50 50 L\n";
+  const Case cases[] = {
+      {"m inside a path starts a new figure",
+       "0 0 m\n10 0 L\n20 20 m\n30 20 L\nS\n",
+       {{{0, 0}, {141, 0}}, {{282, 282}, {423, 282}}}},
+      {"h closes the current subpath only",
+       "0 0 m\n72 0 L\n72 72 L\nh\n20 20 m\n50 20 L\n50 50 L\nS\n",
+       {{{0, 0}, {1016, 0}, {1016, 1016}, {0, 0}}, {{282, 282}, {706, 282}, {706, 706}}}},
+      {"f closes every subpath: a plate with a hole", squarePath + holePath + "f\n", {square, hole}},
+      {"b and the even-odd forms close too", squarePath + "b*\n" + holePath + "f*\n", {square, hole}},
+      {"s closes the last subpath",
+       holePath + squarePath + "s\n",
+       {{{282, 282}, {706, 282}, {706, 706}}, square}},
+      {"a path already back at its start gets no second end", squarePath + "0 0 L\nb\n", {square}},
+      {"S, F, B and N leave the path open",
+       holePath + "S\n" + holePath + "F\n" + holePath + "B\n" + holePath + "N\n",
+       {{{282, 282}, {706, 282}, {706, 706}},
+        {{282, 282}, {706, 282}, {706, 706}},
+        {{282, 282}, {706, 282}, {706, 706}},
+        {{282, 282}, {706, 282}, {706, 706}}}},
+      {"a single segment has no inside to close", "0 0 m\n10 0 L\nf\n", {{{0, 0}, {141, 0}}}},
+      {"a clipping path is no figure",
+       "0 0 m\n200 0 L\n200 200 L\n0 200 L\nh\nW\nn\n" + squarePath + "f\n",
+       {square}},
+      {"nor is an even-odd clipping path with subpaths",
+       squarePath + holePath + "W*\nn\n" + holePath + "s\n",
+       {hole}},
+      {"subpaths of one point are dropped", "5 5 m\n" + squarePath + "9 9 m\nf\n", {square}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ReadResult r = ReadAll(Eps(c.drawing), kFileEps);
+    EXPECT_FALSE(r.error) << r.error.message;
+    ASSERT_EQ(r.figures.size(), c.figures.size());
+    for (size_t i = 0; i < c.figures.size(); ++i) {
+      EXPECT_EQ(r.figures[i].p, c.figures[i]) << "figure " << i;
+      EXPECT_EQ(r.figures[i].otwarta, c.figures[i].front() != c.figures[i].back()) << "figure " << i;
+    }
+  }
+}
+
+// The subpaths of the path the file ends with are all handed over, and each
+// keeps the colour the path was painted with.
+TEST(EpsReader, SubpathsAtTheEndOfTheFileAndTheirColour) {
+  const std::string text =
+      "%!PS\n%%EndSetup\n0 1 1 0 K\n0 0 m\n72 0 L\n72 72 L\n20 20 m\n50 20 L\n50 50 L\n1 0 1 0 K\nf";
+  const ReadResult r = ReadAll(text, kFileEps);
+  EXPECT_FALSE(r.error) << r.error.message;
+  ASSERT_EQ(r.figures.size(), 2u);
+  for (const tfigura& f : r.figures) {
+    EXPECT_FALSE(f.otwarta);
+    EXPECT_EQ(f.org_color, 4);
+  }
+  const ReadResult unpainted = ReadAll("%!PS\n%%EndSetup\n0 0 m\n72 0 L\n20 20 m\n50 20 L\n", kFileEps);
+  EXPECT_EQ(unpainted.figures.size(), 2u);
+}
+
+// Illustrator writes every contour closed by its painting operator alone:
+// many such contours are each read closed.
+TEST(EpsReader, ContoursClosedByTheirPaintingOperator) {
+  std::string drawing;
+  const int n = 1001;
+  for (int i = 0; i < n; ++i) {
+    const int x = i % 40 * 20, y = i / 40 * 20;
+    auto at = [](int px, int py) { return std::to_string(px) + " " + std::to_string(py) + " "; };
+    drawing += at(x, y) + "m\n" + at(x + 10, y) + "L\n" + at(x + 10, y + 10) + at(x, y + 10) + at(x, y + 5) +
+               "c\n" + (i % 2 ? "b\n" : "f\n");
+  }
+  const ReadResult r = ReadAll(Eps(drawing), kFileEps);
+  EXPECT_FALSE(r.error) << r.error.message;
+  ASSERT_EQ(r.figures.size(), size_t(n));
+  for (const tfigura& f : r.figures) EXPECT_FALSE(f.otwarta);
 }
 
 TEST(EpsReader, CurvesAreSampledAndReduced) {
