@@ -49,7 +49,8 @@ KonfigPageVisibility KonfigVisibility(const CommandLine& cmd, const KonfigMachin
   const bool stored = m.present && StoresCalibration(m.firmware);
   v.gbCalibration = stored;
   v.gbKalibracja = !stored;
-  v.workModeListSize = WorkModeListSize(m.present ? m.model : std::string(), cmd.CmdLineSwitch("showAll"));
+  // Without a controller nothing is known of the machine: every mode stays offered.
+  v.workModeListSize = m.present ? WorkModeListSize(m.model, cmd.CmdLineSwitch("showAll")) : 6;
   return v;
 }
 

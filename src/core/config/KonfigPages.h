@@ -38,7 +38,7 @@ struct KonfigPageVisibility {
   bool skalaAndFrame = true;                       // drawing scale and frame; hidden on "KSX"
   bool gbKalibracja = true;                        // per-cent corrections: firmware below 5.66
   bool gbCalibration = false;                      // stored factors: firmware 5.66 or later
-  int workModeListSize = 6;                        // entries of the work-mode list
+  int workModeListSize = 6;  // entries of the work-mode list; all six without a controller
 };
 
 KonfigPageVisibility KonfigVisibility(const CommandLine& cmd, const KonfigMachine& machine);

@@ -22,6 +22,7 @@ TEST(KonfigPages, PagesAndGroupsFollowTheMachine) {
     EXPECT_FALSE(v.gbCalibration);
     EXPECT_FALSE(v.pVnaProstych);
     EXPECT_TRUE(v.skalaAndFrame);
+    EXPECT_EQ(v.workModeListSize, 6) << "a saved mode is kept while the machine is unknown";
   }
   {
     const auto v = KonfigVisibility(none, Machine("KSP-230", {7, 40, 0}));
