@@ -12,6 +12,7 @@
 #include "gui/config/KonfigMessageBox.h"
 #include "gui/config/TDlgkonfigWindow.h"
 #include "gui/controller/ControllerLink.h"
+#include "gui/manual/ManualPanel.h"
 #include "gui/project/ProjectWindows.h"
 
 int main(int argc, char** argv) {
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
   projects.readerMemory = &readerMemory;
   projects.SplineSwitch = context.switches().spline;
   tresmont::InstallProjectWindows(mainForm, projects);
+  // The manual control panel, docked on the right; it polls the controller.
+  new tresmont::ManualPanel(mainForm, *link, &konfig);
 
   mainForm.show();
   const int result = QApplication::exec();

@@ -4,12 +4,18 @@
 #include <libusb.h>
 #include <sys/time.h>
 
+#include <span>
+
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace tresmont {
 
@@ -83,9 +89,74 @@ int ErrorOfLibusb(int code) {
   }
 }
 
+// Writes output reports on its own thread, so that a device that does not
+// take a report holds the program up for kTransferTimeout at most.
+class ReportWriter {
+ public:
+  ReportWriter() : thread_([this] { Run(); }) {}
+  ~ReportWriter() {
+    {
+      std::lock_guard lock(m_);
+      quit_ = true;
+    }
+    cv_.notify_all();
+    thread_.join();
+  }
+  ReportWriter(const ReportWriter&) = delete;
+  ReportWriter& operator=(const ReportWriter&) = delete;
+
+  // 0, the write's errno, or ETIMEDOUT while the report is still in flight.
+  int Write(hid_device* device, std::span<const uint8_t, HidPort::kReportSize> report,
+            std::chrono::milliseconds timeout) {
+    std::unique_lock lock(m_);
+    // A report that timed out earlier may still be on its way.
+    if (!cv_.wait_for(lock, timeout, [this] { return !busy_; })) return ETIMEDOUT;
+    std::copy(report.begin(), report.end(), report_.begin());
+    device_ = device;
+    busy_ = true;
+    cv_.notify_all();
+    if (!cv_.wait_for(lock, timeout, [this] { return !busy_; })) return ETIMEDOUT;
+    return result_;
+  }
+  // Waits for a report in flight (before its device is closed).
+  void Drain() {
+    std::unique_lock lock(m_);
+    cv_.wait(lock, [this] { return !busy_; });
+  }
+
+ private:
+  void Run() {
+    std::unique_lock lock(m_);
+    for (;;) {
+      cv_.wait(lock, [this] { return quit_ || (busy_ && device_); });
+      if (quit_ && !busy_) return;
+      hid_device* device = device_;
+      const auto report = report_;
+      lock.unlock();
+      errno = 0;
+      const int written = hid_write(device, report.data(), report.size());
+      const int error = errno;
+      lock.lock();
+      result_ = written == static_cast<int>(report.size()) ? 0 : (error != 0 ? error : EIO);
+      device_ = nullptr;
+      busy_ = false;
+      cv_.notify_all();
+    }
+  }
+
+  std::mutex m_;
+  std::condition_variable cv_;
+  bool busy_ = false, quit_ = false;
+  hid_device* device_ = nullptr;
+  std::array<uint8_t, HidPort::kReportSize> report_{};
+  int result_ = 0;
+  std::thread thread_;
+};
+
 }  // namespace
 
 struct LinuxHidPort::Impl {
+  ReportWriter writer;
   bool hidReady = false;
   libusb_context* usb = nullptr;
   libusb_hotplug_callback_handle hotplug{};
@@ -185,27 +256,39 @@ bool LinuxHidPort::Open(const HidDeviceInfo& device) {
 }
 
 void LinuxHidPort::Close() {
+  impl_->writer.Drain();
   if (impl_->strings) libusb_close(impl_->strings);
   impl_->strings = nullptr;
   if (impl_->device) hid_close(impl_->device);
   impl_->device = nullptr;
 }
 
+bool LinuxHidPort::ResetDevice() {
+  // A bus reset: the controller's USB side starts afresh and drops what it
+  // had of an unfinished command. The device keeps its address when its
+  // descriptors are unchanged, so the open handles stay usable.
+  if (!impl_->strings) return false;
+  impl_->writer.Drain();
+  return libusb_reset_device(impl_->strings) == LIBUSB_SUCCESS;
+}
+
 int LinuxHidPort::WriteReport(std::span<const uint8_t, kReportSize> report) {
   if (!impl_->device) return ENODEV;
-  errno = 0;
-  const int written = hid_write(impl_->device, report.data(), report.size());
-  const int error = errno;
-  if (written == static_cast<int>(report.size())) return 0;
+  const int error = impl_->writer.Write(impl_->device, report, kTransferTimeout);
+  if (error == 0) return 0;
   if (error == ETIMEDOUT || error == EAGAIN || error == EBUSY || error == EPIPE) return kErrorStalled;
-  return error != 0 ? error : EIO;
+  return error;
 }
 
 HidReadResult LinuxHidPort::ReadIndexedString(uint8_t index, std::span<uint8_t, kStringSize> out) {
   if (!impl_->strings) return {ENODEV, 0};
   unsigned char descriptor[kStringSize];
+  // libusb_get_string_descriptor waits a whole second; this request has our
+  // own time-out.
   const int n =
-      libusb_get_string_descriptor(impl_->strings, index, impl_->language, descriptor, sizeof descriptor);
+      libusb_control_transfer(impl_->strings, LIBUSB_ENDPOINT_IN, LIBUSB_REQUEST_GET_DESCRIPTOR,
+                              static_cast<uint16_t>((LIBUSB_DT_STRING << 8) | index), impl_->language,
+                              descriptor, sizeof descriptor, static_cast<unsigned>(kTransferTimeout.count()));
   if (n < 0) return {ErrorOfLibusb(n), 0};
   if (n < 2 || descriptor[1] != LIBUSB_DT_STRING) return {EPROTO, 0};
   // The block is the descriptor's payload, as the firmware put it.

@@ -5,6 +5,12 @@
 // libusb back end would turn the binary block into wide characters.
 // Attach and removal come from libusb's hot-plug events and are handed to the
 // program's thread by PollDeviceChanges().
+//
+// No transfer blocks the program for long: a string request has
+// kTransferTimeout, and a report is written by a writer thread that the
+// program waits for at most kTransferTimeout (the kernel's own limit for an
+// output report is seconds). A report still in flight after that counts as
+// a stall; the next write waits for it first.
 #include <chrono>
 #include <memory>
 
@@ -22,6 +28,7 @@ class LinuxHidPort final : public HidPort {
   std::vector<HidDeviceInfo> Enumerate() override;
   bool Open(const HidDeviceInfo& device) override;
   void Close() override;
+  bool ResetDevice() override;
   int WriteReport(std::span<const uint8_t, kReportSize> report) override;
   HidReadResult ReadIndexedString(uint8_t index, std::span<uint8_t, kStringSize> out) override;
   void SetDeviceChangeHandler(std::function<void()> handler) override;
@@ -34,6 +41,8 @@ class LinuxHidPort final : public HidPort {
   // A change is passed on once the device nodes have settled this long
   // after the last USB event.
   static constexpr std::chrono::milliseconds kSettleTime{400};
+  // Longest wait for one USB transfer.
+  static constexpr std::chrono::milliseconds kTransferTimeout{250};
 
  private:
   struct Impl;

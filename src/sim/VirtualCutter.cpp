@@ -93,12 +93,42 @@ void VirtualCutter::Close() {
 
 int VirtualCutter::WriteReport(std::span<const uint8_t, kReportSize> report) {
   Update();
-  if (failWrites_ != 0) {
+  ++reportsTaken_;
+  int result = 0;
+  if (failWriteAfter_ == 0) {
+    failWriteAfter_ = -1;
+    result = failWriteAfterError_;
+  } else if (failWrites_ != 0) {
     if (failWrites_ > 0) --failWrites_;
-    return writeError_;
+    result = writeError_;
+  } else if (!Present() || !open_) {
+    result = kNoDevice;
+  } else {
+    result = Receive(report.subspan(1));
   }
-  if (!Present() || !open_) return kNoDevice;
-  return Receive(report.subspan(1));
+  if (failWriteAfter_ > 0) --failWriteAfter_;
+  RunReportActions();
+  return result;
+}
+
+void VirtualCutter::RunReportActions() {
+  // Actions may schedule further ones: take the due ones out first.
+  std::vector<std::function<void()>> due;
+  for (auto it = afterReports_.begin(); it != afterReports_.end();) {
+    if (--it->first <= 0) {
+      due.push_back(std::move(it->second));
+      it = afterReports_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto& action : due) action();
+}
+
+bool VirtualCutter::ResetDevice() {
+  Update();
+  DropPartial();
+  return Present() && open_;
 }
 
 HidReadResult VirtualCutter::ReadIndexedString(uint8_t index, std::span<uint8_t, kStringSize> out) {
@@ -119,6 +149,7 @@ void VirtualCutter::SetDeviceChangeHandler(std::function<void()> handler) {
 
 void VirtualCutter::PollDeviceChanges() {
   Update();
+  if (!settings_.hotplug) changePending_ = false;
   if (!changePending_) return;
   changePending_ = false;
   if (onChange_) onChange_();
@@ -174,7 +205,17 @@ std::size_t VirtualCutter::CommandSize(const uint8_t* b) const {
   }
 }
 
+void VirtualCutter::DropPartial() {
+  if (partialSize_ == 0) return;
+  ++garbled_;
+  partialSize_ = 0;
+}
+
 int VirtualCutter::Receive(std::span<const uint8_t> payload) {
+  // A command whose rest does not follow at once is given up: a late report
+  // is a new command, never the continuation of an old one.
+  if (partialSize_ > 0 && nowUs_ - partialAtUs_ > settings_.reportGap.count() * 1000) DropPartial();
+  partialAtUs_ = nowUs_;
   if (partialSize_ > 0) {
     // A further report of a composite move: its bytes continue the earlier ones.
     const std::size_t before = partialSize_;
@@ -329,18 +370,41 @@ void VirtualCutter::FailWrites(int count, int error) {
   writeError_ = error == 0 ? kReadError : error;
 }
 
-void VirtualCutter::Unplug() {
+void VirtualCutter::FailWriteAfter(int count, int error) {
+  failWriteAfter_ = std::max(count, 0);
+  failWriteAfterError_ = error == 0 ? kReadError : error;
+}
+
+void VirtualCutter::AfterReports(int count, std::function<void()> action) {
+  afterReports_.emplace_back(std::max(count, 1), std::move(action));
+}
+
+void VirtualCutter::SetMemoryReserve(std::size_t bytes) {
+  settings_.memoryReserve = std::min(bytes, settings_.programMemoryBytes);
+}
+
+void VirtualCutter::Unplug(bool tellNow) {
   Update();
   plugged_ = false;
   open_ = false;
   partialSize_ = 0;
-  Notify();
+  if (!settings_.hotplug) return;
+  if (tellNow) {
+    Notify();
+  } else {
+    changePending_ = true;
+  }
 }
 
-void VirtualCutter::Replug() {
+void VirtualCutter::Replug(bool tellNow) {
   Update();
   plugged_ = true;
-  Notify();
+  if (!settings_.hotplug) return;
+  if (tellNow) {
+    Notify();
+  } else {
+    changePending_ = true;
+  }
 }
 
 bool VirtualCutter::Plugged() {

@@ -41,6 +41,13 @@ struct VirtualCutterSettings {
   Clock::Ms homingSearch{400};
   // How long the controller is off the bus after "S" 0x0B (restart).
   Clock::Ms restartTime{2000};
+  // The reports of one command arrive back to back; a command still
+  // incomplete when a report comes later than this is dropped (garbled),
+  // and that report starts a new command.
+  Clock::Ms reportGap{50};
+  // The system tells the link about plugging and unplugging; without it the
+  // link must look for the controller again by itself.
+  bool hotplug = true;
   // Record immediate motions outside a program too.
   bool traceAllMotion = false;
   std::size_t traceLimit = 2'000'000;
@@ -65,6 +72,8 @@ class VirtualCutter final : public HidPort {
   void Close() override;
   int WriteReport(std::span<const uint8_t, kReportSize> report) override;
   HidReadResult ReadIndexedString(uint8_t index, std::span<uint8_t, kStringSize> out) override;
+  // A bus reset: the controller drops a command it holds only in part.
+  bool ResetDevice() override;
   void SetDeviceChangeHandler(std::function<void()> handler) override;
   // Tells the link about the end of a restart (the device comes back).
   void PollDeviceChanges() override;
@@ -124,10 +133,21 @@ class VirtualCutter final : public HidPort {
   // every one until called again with 0.
   void FailReads(int count, int error = kReadError);
   void FailWrites(int count, int error = kReadError);
-  // Pulls or plugs the USB cable; the link is told at once. The machine
+  // The write after the next count writes fails once (count 0: the next).
+  void FailWriteAfter(int count, int error = kReadError);
+  // Runs action once the next count reports have been taken (count 1: after
+  // the next one). The action runs inside the port's write: it may change
+  // the machine and schedule device-change notices, not call the link.
+  void AfterReports(int count, std::function<void()> action);
+  // Reports taken since the cutter was made (or written, failed or not).
+  int ReportsTaken() const { return reportsTaken_; }
+  // The reserve below which state bit 9 (memory full) is on.
+  void SetMemoryReserve(std::size_t bytes);
+  // Pulls or plugs the USB cable; the link is told at once (tellNow) or at
+  // the next PollDeviceChanges, and not at all without hot-plug. The machine
   // itself keeps running.
-  void Unplug();
-  void Replug();
+  void Unplug(bool tellNow = true);
+  void Replug(bool tellNow = true);
   bool Plugged();
 
  private:
@@ -155,6 +175,8 @@ class VirtualCutter final : public HidPort {
   bool Present() const;
   int Receive(std::span<const uint8_t> payload);
   int TryCompleteComposite();
+  void DropPartial();
+  void RunReportActions();
   std::size_t CommandSize(const uint8_t* b) const;
   int Accept(const Command& c);
   void Notify();
@@ -203,8 +225,12 @@ class VirtualCutter final : public HidPort {
   bool changePending_ = false;
   int failReads_ = 0, readError_ = kReadError;
   int failWrites_ = 0, writeError_ = kReadError;
+  int failWriteAfter_ = -1, failWriteAfterError_ = kReadError;
+  int reportsTaken_ = 0;
+  std::vector<std::pair<int, std::function<void()>>> afterReports_;
   std::array<uint8_t, kLongestCommand> partial_{};
   std::size_t partialSize_ = 0;
+  int64_t partialAtUs_ = 0;  // when the last report of the partial command came
 
   // motion and program
   CutterPosition pos_{};

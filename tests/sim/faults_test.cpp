@@ -119,7 +119,7 @@ TEST(Link, RestartTakesTheControllerOffTheBusForAWhile) {
   EXPECT_FALSE(rig.ctl.PlotState.Bit(sb::kByloBazowanie));  // forgotten at power-up
 }
 
-TEST(Link, ReportTailsAndGarbleAreIgnored) {
+TEST(Link, ReportTailsAndIncompleteCommandsAreIgnored) {
   VirtualClock clock;
   VirtualCutter cutter(clock, *FindCutterModel("oZ"));
   ASSERT_TRUE(cutter.Open(cutter.Device()));
@@ -133,10 +133,26 @@ TEST(Link, ReportTailsAndGarbleAreIgnored) {
   EXPECT_EQ(report({'F', 3}), 0);
   EXPECT_EQ(cutter.ActiveSpeedSet(), 3);
   EXPECT_FALSE(cutter.State() & sb::kRun);
-  // A composite move whose second report does not continue it.
-  EXPECT_EQ(report({'A', 0xFF, 0, 0, 0, 0, 'A', 0, 0x10, 0, 0, 0, 'A', 1, 0x10, 0}), 0);
-  EXPECT_EQ(report({'Q', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}), 0);
+  const std::initializer_list<uint8_t> firstPart = {'A',  0xFF, 0, 0, 0,   0, 'A',  0,
+                                                    0x10, 0,    0, 0, 'A', 1, 0x10, 0};
+  // A composite move whose next report does not continue its records.
+  EXPECT_EQ(report(firstPart), 0);
+  EXPECT_EQ(report({'F', 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}), 0);
   EXPECT_EQ(cutter.GarbledCommands(), 1);
+  EXPECT_EQ(cutter.ActiveSpeedSet(), 3);
+  // One whose rest does not follow at once: the late report is a command
+  // of its own.
+  EXPECT_EQ(report(firstPart), 0);
+  clock.Advance(Clock::Ms(100));
+  EXPECT_EQ(report({'F', 1}), 0);
+  EXPECT_EQ(cutter.GarbledCommands(), 2);
+  EXPECT_EQ(cutter.ActiveSpeedSet(), 1);
+  // A bus reset drops a command held in part.
+  EXPECT_EQ(report(firstPart), 0);
+  EXPECT_TRUE(cutter.ResetDevice());
+  EXPECT_EQ(report({'F', 0}), 0);
+  EXPECT_EQ(cutter.GarbledCommands(), 3);
+  EXPECT_EQ(cutter.ActiveSpeedSet(), 0);
   EXPECT_EQ(cutter.Steps(), CutterPosition{});
 }
 

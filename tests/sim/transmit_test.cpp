@@ -145,7 +145,9 @@ TEST(Transmission, UnpluggingDuringStreamingStopsAtTheNextTick) {
   EXPECT_FALSE(rig.arm.Enabled());
   EXPECT_EQ(rig.arm.End(), TransmitEnd::ControllerLost);
   EXPECT_EQ(rig.arm.licznik, 100);
-  EXPECT_EQ(rig.messages.errors, std::vector<std::string>{"Control/ploterBrakLacznosci"});
+  // The heating could not be switched off: that is what the operator hears.
+  EXPECT_EQ(rig.messages.errors, std::vector<std::string>{"Control/grzanieNieWylaczone"});
+  EXPECT_TRUE(rig.ctl.HaltPending());
   EXPECT_EQ(rig.status.back(), "koniecTransmisji");
   rig.arm.tick();  // the timer is off: nothing more
   EXPECT_EQ(rig.messages.errors.size(), 1u);
@@ -184,7 +186,8 @@ TEST(Transmission, CorruptCommandStopsBeforeIt) {
     if (c.sentBefore >= 14) {
       // The started program is paused before its hole, the wire cold.
       EXPECT_EQ(rig.tap.reports.back().first, 'R');
-      EXPECT_EQ(rig.tap.reports[rig.tap.reports.size() - 2].first, 'Q');
+      EXPECT_EQ(rig.tap.reports[rig.tap.reports.size() - 2].first, 'Y');
+      EXPECT_EQ(rig.tap.reports[rig.tap.reports.size() - 3].first, 'Q');
       EXPECT_FALSE(rig.cutter.Heating());
     } else {
       EXPECT_TRUE(rig.tap.reports.empty());
@@ -202,9 +205,10 @@ TEST(Transmission, FailedSendInTheMiddleOfABatchInterruptsTheJob) {
   EXPECT_FALSE(rig.arm.Enabled());
   EXPECT_EQ(rig.arm.licznik, 46);
   EXPECT_EQ(rig.tap.Count('p'), 46);
-  ASSERT_EQ(rig.tap.reports.size(), 49u + 2u);
+  ASSERT_EQ(rig.tap.reports.size(), 49u + 3u);
   EXPECT_EQ(rig.tap.reports[49].first, 'Q');
-  EXPECT_EQ(rig.tap.reports[50].first, 'R');
+  EXPECT_EQ(rig.tap.reports[50].first, 'Y');
+  EXPECT_EQ(rig.tap.reports[51].first, 'R');
   EXPECT_FALSE(rig.cutter.Heating());
   EXPECT_EQ(rig.messages.errors, std::vector<std::string>{"Control/ploterBrakLacznosci"});
   rig.clock.Advance(Clock::Ms(500));

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/Clock.h"
@@ -16,12 +17,14 @@
 #include "commands/ProjectInput.h"
 #include "config/konfig.h"
 #include "controller/Controller.h"
+#include "controller/ProgramReader.h"
 #include "controller/TransmitArm.h"
 #include "geometry/Units.h"
 #include "project/CutProgram.h"
 #include "project/okno_plt.h"
 #include "sim/VirtualCutter.h"
 #include "sim/VirtualCutterSwitch.h"
+#include "sim/VirtualFault.h"
 
 namespace tresmont::cli {
 namespace {
@@ -41,7 +44,11 @@ struct CutOptions {
   std::string data;
   int type = 0;
   bool skipFrame = false;
+  std::string fault;
 };
+
+// The operator plugs a pulled cable back in after this long.
+constexpr Clock::Ms kReplugAfter{5000};
 
 class PrintedMessages final : public ControllerMessages {
  public:
@@ -61,6 +68,14 @@ class PrintedMessages final : public ControllerMessages {
         {"bladOdczytuPliku", "the program file could not be read: the transmission was stopped"},
         {"brakObrotow", "the wire drive did not reach its speed: heating off, the cut was not started"},
         {"ploterBrakLacznosci", "no connection with the controller"},
+        {"predkoscZaMala", "this machine cannot cut that slowly; the slowest speed it runs is used instead"},
+        {"polecenieNiepelne",
+         "a command reached the controller only in part: the link was reset, the program paused, the motion "
+         "stopped and the heating switched off"},
+        {"grzanieNieWylaczone",
+         "the heating could not be switched off: no connection with the controller. Switch the heating off "
+         "at "
+         "the machine"},
     };
     for (const auto& [k, text] : kTexts)
       if (key == k) return text;
@@ -84,18 +99,54 @@ bool RunToEnd(VirtualCutter& cutter, Clock& clock) {
   for (;;) {
     const uint64_t s = cutter.State();
     const bool moving = (s & sb::kRun) != 0;
+    // A fault first: a machine that refused "G" has not run its program.
+    if (s & (sb::kPausedAtPoint | sb::kWireBreak | sb::kDriverError)) return false;
+    if (!(cutter.DriveStatus() & drive::kFalownikGotowy)) return false;  // the safety circuit is open
     if (!(s & sb::kWork) && !moving) return true;
     if (cutter.ProgramCommands() == 0 && !moving) return true;
-    if (s & (sb::kPausedAtPoint | sb::kWireBreak | sb::kDriverError)) return false;
     if (clock.Now() >= limit) return false;
     clock.Sleep(kPoll);
   }
+}
+
+// Reports of the program's stream: each command's reports, and the start
+// block's power, heating on and "G".
+int StreamReports(const std::filesystem::path& program, const StreamLengthTable& lengths) {
+  constexpr int kStartBlockReports = 3;
+  constexpr std::size_t kPayload = HidPort::kReportSize - 1;
+  ProgramReader reader;
+  int reports = kStartBlockReports;
+  if (!reader.Open(program)) return reports;
+  for (auto next = reader.Read(lengths); next.status == ProgramReader::Status::Command;
+       next = reader.Read(lengths))
+    reports += static_cast<int>((next.bytes.size() + kPayload - 1) / kPayload);
+  return reports;
+}
+
+// "final: heating off, program paused, position 12.00 30.00 mm"
+std::string FinalState(VirtualCutter& cutter) {
+  const uint64_t s = cutter.State();
+  const WireSample wire = cutter.Wire();
+  // The older controllers' programs carry no end: one that has run out of
+  // commands and stands still has ended.
+  const bool running = (s & sb::kWork) && ((s & sb::kRun) || cutter.ProgramCommands() > 0);
+  const char* program = (s & sb::kPausedAtPoint) ? "paused" : running ? "running" : "ended";
+  return std::string("final: heating ") + (wire.heating ? "on" : "off") + ", program " + program +
+         ", position " + Fixed(wire.xFront, 2) + " " + Fixed(wire.yFront, 2) + " mm";
 }
 
 int RunCut(const CutOptions& o) {
   if (!o.isVirtual) {
     std::cerr << "error: the cut command drives the virtual cutter only; add --virtual\n";
     return 2;
+  }
+  std::optional<VirtualFault> fault;
+  if (!o.fault.empty()) {
+    fault = ParseVirtualFault(o.fault);
+    if (!fault) {
+      std::cerr << "error: unknown fault \"" << o.fault << "\"; use " << VirtualFaultSyntax() << "\n";
+      return 2;
+    }
   }
   const auto model = FindCutterModel(o.model);
   if (!model) {
@@ -160,9 +211,13 @@ int RunCut(const CutOptions& o) {
   }
 
   // The program file.
-  const CutProgramTarget target = CutProgramTargetFrom(
+  CutProgramTarget target = CutProgramTargetFrom(
       konfig, WriterMachineFrom(ctl, true), [&ctl](std::span<const uint8_t> b) { return ctl.SendCommand(b); },
       true, true);
+  target.speedTooSlow = [](double asked, double runsAt) {
+    std::cerr << "warning: " << PrintedMessages::Text("Transmission", "predkoscZaMala") << " (" << Fixed(asked, 0)
+              << " mm/min: " << Fixed(runsAt, 0) << " mm/min)\n";
+  };
   CutProgramRequest request;
   request.cutFrame = !o.skipFrame;
   if (const auto failed = ReportUnwritten(WriteCutProgram(prj, program, target, request), prj, program))
@@ -194,14 +249,44 @@ int RunCut(const CutOptions& o) {
     }
     std::cout << text << "\n";
   };
+  // A fault comes at a report of the stream (counted from here on), a stop
+  // once that much of the file was sent.
+  if (fault && fault->kind == FaultKind::Write) {
+    cutter.FailWriteAfter(FaultReport(fault->when, StreamReports(program, ctl.StreamLengths)) - 1);
+  } else if (fault && fault->kind != FaultKind::Stop) {
+    cutter.AfterReports(FaultReport(fault->when, StreamReports(program, ctl.StreamLengths)),
+                        [&cutter, kind = fault->kind] { InjectFault(cutter, kind); });
+  }
+  const int reportsBefore = cutter.ReportsTaken();
+  const auto stopDue = [&] {
+    if (!fault || fault->kind != FaultKind::Stop) return false;
+    if (fault->when.mark == FaultWhen::Mark::Report)
+      return cutter.ReportsTaken() - reportsBefore >= fault->when.value;
+    return arm.Percent() >= FaultPercent(fault->when);
+  };
   if (!arm.start(program)) {
     std::cerr << "error: cannot open " << program.string() << "\n";
     return 3;
   }
   const Clock::Ms began = clock.Now();
-  while (arm.Enabled()) clock.Sleep(arm.tick());
+  while (arm.Enabled()) {
+    clock.Sleep(arm.tick());
+    cutter.PollDeviceChanges();  // as the program's timer does
+    if (arm.Enabled() && stopDue()) arm.stop();
+  }
+  if (!cutter.Plugged()) {
+    // The operator plugs the cable back in; the program's next look at the
+    // machine (the panel's polling) finds it.
+    clock.Sleep(kReplugAfter);
+    cutter.Replug(false);
+    cutter.PollDeviceChanges();
+    ctl.ReadStatus();
+  }
   const bool sent = arm.End() == TransmitEnd::Finished;
   const bool ended = sent && arm.ProgramStarted() && RunToEnd(cutter, clock);
+  // A cut that cannot go on is left paused and cold, as the job control
+  // leaves it.
+  if (!ended) ctl.Halt();
 
   const WireSample wire = cutter.Wire();
   std::cout << "commands sent: " << arm.licznik << " (" << arm.totalsize << " bytes)\n"
@@ -209,7 +294,8 @@ int RunCut(const CutOptions& o) {
             << "machine time: " << Fixed((clock.Now() - began).count() / 1000.0, 1) << " s\n"
             << "wire: " << Fixed(wire.xFront, 2) << " " << Fixed(wire.yFront, 2) << " mm, heating "
             << (wire.heating ? "on" : "off") << "\n"
-            << "program: " << (ended ? "finished" : "not finished") << "\n";
+            << "program: " << (ended ? "finished" : "not finished") << "\n"
+            << FinalState(cutter) << "\n";
   if (!o.trace.empty()) {
     if (const auto ec = cutter.Trace().WriteCsv(o.trace)) {
       std::cerr << "error: cannot write " << o.trace << ": " << ec.message() << "\n";
@@ -240,6 +326,8 @@ void AddCutCommand(CLI::App& app, Context& context) {
   cmd->add_option("--type", o->type, "file type: 1 HPGL, 2 DXF, 3 AI/EPS, 4 G-code (default: by extension)")
       ->check(CLI::Range(0, 4));
   cmd->add_flag("--skip-frame", o->skipFrame, "leave out the moves of a frame added around the drawing");
+  cmd->add_option("--fault", o->fault,
+                  "give the virtual cutter a fault during the cut: " + VirtualFaultSyntax());
   cmd->callback([&context, o] { context.exitCode = RunCut(*o); });
 }
 

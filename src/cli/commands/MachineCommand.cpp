@@ -1,6 +1,7 @@
 // tresmont-cli machine: talks to the cutter's controller through the same
 // link as the program; with --virtual to the virtual cutter instead.
 //   tresmont-cli machine --virtual [--model KSX] status
+//   tresmont-cli machine --virtual jog DIR MM
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -8,23 +9,13 @@
 #include "app/Clock.h"
 #include "app/CommandLine.h"
 #include "commands/Commands.h"
+#include "commands/MachineSession.h"
 #include "controller/Controller.h"
-#include "hid/LinuxHidPort.h"
-#include "sim/VirtualCutter.h"
 #include "sim/VirtualCutterSwitch.h"
 
 namespace tresmont::cli {
 
 namespace {
-
-class PrintedMessages final : public ControllerMessages {
- public:
-  void Error(std::string_view section, std::string_view key, std::string_view header) override {
-    std::cerr << "error " << section << "/" << key << (header.empty() ? "" : " (") << header
-              << (header.empty() ? "" : ")") << "\n";
-  }
-  void Notice(std::string_view text) override { std::cerr << text << "\n"; }
-};
 
 struct NamedBit {
   uint64_t mask;
@@ -48,13 +39,6 @@ constexpr NamedBit kStateBits[] = {
     {sb::kProgrammableEvent, "event"},
     {sb::kDriverError, "driver-error"},
 };
-
-std::string Mm(int32_t hundredths) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%s%d.%02d", hundredths < 0 ? "-" : "", std::abs(hundredths / 100),
-                std::abs(hundredths % 100));
-  return buf;
-}
 
 void PrintStatus(Controller& ctl, bool isVirtual) {
   const MachineParams& p = ctl.Params;
@@ -87,44 +71,20 @@ void PrintStatus(Controller& ctl, bool isVirtual) {
 
 void AddMachineCommand(CLI::App& app, Context& context) {
   auto* sub = app.add_subcommand("machine", "Talk to the cutter's controller (or the virtual cutter)");
-  auto isVirtual = std::make_shared<bool>(false);
-  auto model = std::make_shared<std::string>(kDefaultCutterModel);
-  auto args = std::make_shared<std::vector<std::string>>();
-  sub->add_flag("--virtual", *isVirtual, "Use the virtual cutter instead of a real controller");
-  sub->add_option("--model", *model, "Model of the virtual cutter: " + CutterModelCodes());
-  sub->add_option("--setting", *args, "Program settings such as OnlyMachine='KSP-1'");
+  auto options = std::make_shared<MachineOptions>();
+  options->model = std::string(kDefaultCutterModel);
+  sub->add_flag("--virtual", options->isVirtual, "Use the virtual cutter instead of a real controller");
+  sub->add_option("--model", options->model, "Model of the virtual cutter: " + CutterModelCodes());
+  sub->add_option("--setting", options->settings, "Program settings such as OnlyMachine='KSP-1'");
   auto* status = sub->add_subcommand("status", "Identify the controller and print its state and positions");
   sub->require_subcommand(1);
-  status->callback([&context, isVirtual, model, args] {
-    const CommandLine cmd(*args);
-    SteadyClock clock;
-    ScriptedEventPump pump;
-    PrintedMessages messages;
-    std::unique_ptr<HidPort> port;
-    if (*isVirtual) {
-      const auto found = FindCutterModel(*model);
-      if (!found) {
-        std::cerr << "unknown virtual cutter model \"" << *model << "\"; choose one of " << CutterModelCodes()
-                  << "\n";
-        context.exitCode = 2;
-        return;
-      }
-      port = std::make_unique<VirtualCutter>(clock, *found);
-    } else {
-      port = std::make_unique<LinuxHidPort>();
-    }
-    TfUsb usb(*port, cmd, clock);
-    usb.Create();
-    if (!usb.Present) {
-      std::cout << "controller: not found\n";
-      context.exitCode = 1;
-      return;
-    }
-    Controller ctl(usb, cmd, clock, pump, messages);
-    ctl.ControllerInit();
-    PrintStatus(ctl, *isVirtual);
-    if (!usb.Present) context.exitCode = 1;
+  status->callback([&context, options] {
+    auto session = MachineSession::Open(*options, context);
+    if (!session) return;
+    PrintStatus(session->ctl(), session->isVirtual());
+    if (!session->ctl().Usb().Present) context.exitCode = 1;
   });
+  AddMachineJogCommand(*sub, options, context);
 }
 
 }  // namespace tresmont::cli

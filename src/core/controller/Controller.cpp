@@ -22,12 +22,25 @@ Controller::Controller(TfUsb& usb, const CommandLine& cmd, Clock& clock, EventPu
   Params.IndependentY = cmd.CmdLineSwitch("independentY");
 }
 
+int Controller::TrySend(std::span<const uint8_t> command) {
+  if (command.empty()) return 0;
+  RunPendingHalt();
+  return usb_.Write(command);
+}
+
 bool Controller::SendCommand(std::span<const uint8_t> command) {
   if (command.empty()) return true;
-  const int result = usb_.Write(command);
+  const int result = TrySend(command);
   if (result == 0) {
     failureReported_ = false;
     return true;
+  }
+  if (usb_.LastWritePartial()) {
+    // Part of the command may have reached the controller: whatever it
+    // makes of it, the machine must not go on by itself.
+    failureReported_ = true;
+    ReportEnd(Halt(), "Control", "polecenieNiepelne");
+    return false;
   }
   if (!failureReported_) {
     failureReported_ = true;
@@ -43,6 +56,7 @@ bool Controller::SendMove(const MoveCommand& move) {
 }
 
 bool Controller::Read(int index) {
+  RunPendingHalt();
   return usb_.ReadString(index) == 0;
 }
 

@@ -55,7 +55,7 @@ enum class WaitResult {
   Lost,      // a read failed: the controller is gone
 };
 
-enum class HeatRampResult { Done, WireBreak, LinkFailed };
+enum class HeatRampResult { Done, WireBreak, LinkFailed, Stopped };
 
 struct StatusLine {
   std::string text;
@@ -94,8 +94,13 @@ class Controller {
 
   // ---- sending and reading ----
   // Sends one command; an empty one is not sent. False when the write
-  // failed; the operator is told once per run of failures.
+  // failed; the operator is told once per run of failures. A command that
+  // reached the controller only in part (the link resynchronised) halts the
+  // machine (Halt) and says so.
   bool SendCommand(std::span<const uint8_t> command);
+  // Sends one command without telling anybody: the link's result code (0 on
+  // success; an empty command counts as sent). The caller reports.
+  int TrySend(std::span<const uint8_t> command);
   // Sends every part of a move; false at the first failure.
   bool SendMove(const MoveCommand& move);
 
@@ -137,7 +142,29 @@ class Controller {
   bool HeatToggle();
   // Heating off when it is on; false when the command was not sent.
   bool HeatOff();
+  // The heating ramp; bounded (at most kMaxRampSteps power steps) and cut
+  // short by the operator's stop. Whenever it does not end Done, the
+  // heating is switched off again (ForceHeatOff) and, when that failed, the
+  // operator is told "grzanieNieWylaczone".
   HeatRampResult HeatRamp(uint8_t set, int percent);
+  static constexpr int kMaxRampSteps = 255;
+
+  // ---- the error paths ----
+  // "R" 0 whatever the last status said. False when it could not be sent;
+  // the machine is then halted at the next contact (see Halt).
+  bool ForceHeatOff();
+  // Pauses the program, stops the motion and switches the heating off
+  // ("Q", "Y", "R" 0) whatever the last status said, trying each command
+  // even when one failed. False when the heating-off could not be sent: the
+  // halt is then repeated before the next command or read that reaches the
+  // controller (after the link came back).
+  bool Halt();
+  // One message for an error path that has just switched the heating off
+  // (cold true) or failed to: (section, key) when cold (none for an empty
+  // key), otherwise "grzanieNieWylaczone".
+  void ReportEnd(bool cold, std::string_view section, std::string_view key);
+  // A halt waits for the controller to answer again.
+  bool HaltPending() const { return haltPending_; }
   bool SetUnits(int unit);
   bool SetAcceleration(double factor);
   bool SetFrontBack(bool front, bool back);
@@ -159,7 +186,10 @@ class Controller {
 
  private:
   bool Read(int index);
-  void SwitchOffHeatingIfReachable();
+  // The heating off on a wait's error path; tells the operator only when
+  // it could not be sent.
+  void SwitchOffHeating();
+  void RunPendingHalt();
   double CheckedScale(double value, double fallback, std::string_view name);
   float CheckedCalibration(float value, char axis);
 
@@ -169,6 +199,8 @@ class Controller {
   EventPump& pump_;
   ControllerMessages& messages_;
   bool failureReported_ = false;
+  bool haltPending_ = false;
+  bool halting_ = false;
 };
 
 }  // namespace tresmont

@@ -51,6 +51,11 @@ class HidPort {
   // Closes the open device (nothing when none is open).
   virtual void Close() = 0;
 
+  // Resets the open device on the bus, so that the controller drops a
+  // command it received only in part. False when the port cannot reset it
+  // (the link then waits until the controller has dropped it by itself).
+  virtual bool ResetDevice() { return false; }
+
   // Writes one output report, byte 0 being the report number. 0 on success,
   // otherwise a non-zero error code (kErrorStalled for a stall).
   virtual int WriteReport(std::span<const uint8_t, kReportSize> report) = 0;

@@ -19,8 +19,43 @@ bool Controller::StopMotion() {
   return SendCommand(BuildLetter(cmd::kStop));
 }
 
-void Controller::SwitchOffHeatingIfReachable() {
-  if (ReadStatus()) HeatOff();
+bool Controller::ForceHeatOff() {
+  // The last status may be stale (a failed read leaves it 0): the command
+  // goes out whatever it said.
+  const bool sent = TrySend(BuildHeat(false, PlotState.sel_power)) == 0;
+  if (!sent) haltPending_ = true;
+  clock_.Sleep(kHeatSwitchWait);
+  return sent;
+}
+
+bool Controller::Halt() {
+  halting_ = true;
+  usb_.Write(BuildLetter(cmd::kPause));
+  usb_.Write(BuildLetter(cmd::kStop));
+  const bool cold = usb_.Write(BuildHeat(false, PlotState.sel_power)) == 0;
+  halting_ = false;
+  haltPending_ = !cold;
+  return cold;
+}
+
+void Controller::RunPendingHalt() {
+  if (!haltPending_ || halting_ || !usb_.ControllerPresent()) return;
+  if (Halt())
+    messages_.Notice(
+        "The controller answers again: its program was paused, the motion stopped and the heating switched "
+        "off");
+}
+
+void Controller::ReportEnd(bool cold, std::string_view section, std::string_view key) {
+  if (!cold) {
+    messages_.Error("Control", "grzanieNieWylaczone", "");
+  } else if (!key.empty()) {
+    messages_.Error(section, key, "");
+  }
+}
+
+void Controller::SwitchOffHeating() {
+  if (!ForceHeatOff()) ReportEnd(false, {}, {});
 }
 
 WaitResult Controller::WaitIdle() {
@@ -49,7 +84,7 @@ WaitResult Controller::WaitIdle() {
       pump_.DiscardOnePending();
     }
   }
-  if (result == WaitResult::TimedOut || result == WaitResult::Lost) SwitchOffHeatingIfReachable();
+  if (result == WaitResult::TimedOut || result == WaitResult::Lost) SwitchOffHeating();
   Waiting = false;
   return result;
 }
@@ -85,7 +120,7 @@ WaitResult Controller::WaitWireDrive() {
     }
   }
   if (result == WaitResult::Stopped) StopRequested = true;
-  if (result == WaitResult::TimedOut || result == WaitResult::Lost) SwitchOffHeatingIfReachable();
+  if (result == WaitResult::TimedOut || result == WaitResult::Lost) SwitchOffHeating();
   return result;
 }
 
@@ -133,22 +168,45 @@ HeatRampResult Controller::HeatRamp(uint8_t set, int percent) {
   percent = std::clamp(percent, 0, 100);
   const int target = percent * 255 / 100;
   const int64_t pause = Round64(Settings.PauzaWKacie);
-  const int steps = pause > 600 ? static_cast<int>(std::min<int64_t>(pause / 60, 100000)) : 10;
-  if (!SendCommand(BuildHeat(false, set))) return HeatRampResult::LinkFailed;
-  clock_.Sleep(kRampWait);
-  if (!SetPower(set, 4)) return HeatRampResult::LinkFailed;
-  clock_.Sleep(kRampWait);
-  if (!SendCommand(BuildHeat(true, set))) return HeatRampResult::LinkFailed;
-  for (int k = 1; k <= steps; ++k) {
-    const auto value = static_cast<uint8_t>(k * target / steps);
-    if (!SetPower(set, value)) return HeatRampResult::LinkFailed;
-    if (value > 12) {
-      ReadStatus();
-      if (PlotState.Bit(sb::kWireBreak)) return HeatRampResult::WireBreak;
-    }
-    if (!SendCommand(BuildHeat(true, set))) return HeatRampResult::LinkFailed;
+  // More steps than power values would only repeat values.
+  const int steps = pause > 600 ? static_cast<int>(std::clamp<int64_t>(pause / 60, 1, kMaxRampSteps)) : 10;
+  if (TrySend(BuildHeat(false, set)) != 0) {
+    ReportEnd(true, "Control", "ploterBrakLacznosci");
+    return HeatRampResult::LinkFailed;
   }
-  return HeatRampResult::Done;
+  clock_.Sleep(kRampWait);
+  HeatRampResult result = HeatRampResult::Done;
+  if (TrySend(BuildPower(set, 4, Params.Firmware.major)) != 0) result = HeatRampResult::LinkFailed;
+  clock_.Sleep(kRampWait);
+  // From the first heating-on every way out but the end switches it off.
+  if (result == HeatRampResult::Done && TrySend(BuildHeat(true, set)) != 0)
+    result = HeatRampResult::LinkFailed;
+  for (int k = 1; k <= steps && result == HeatRampResult::Done; ++k) {
+    if (pump_.TakeStopRequest()) {
+      StopRequested = true;
+      result = HeatRampResult::Stopped;
+      break;
+    }
+    const auto value = static_cast<uint8_t>(k * target / steps);
+    if (TrySend(BuildPower(set, value, Params.Firmware.major)) != 0) {
+      result = HeatRampResult::LinkFailed;
+      break;
+    }
+    if (value > 12) {
+      if (!ReadStatus()) {
+        result = HeatRampResult::LinkFailed;
+        break;
+      }
+      if (PlotState.Bit(sb::kWireBreak)) {
+        result = HeatRampResult::WireBreak;
+        break;
+      }
+    }
+    if (TrySend(BuildHeat(true, set)) != 0) result = HeatRampResult::LinkFailed;
+  }
+  if (result != HeatRampResult::Done)
+    ReportEnd(ForceHeatOff(), "Control", result == HeatRampResult::LinkFailed ? "ploterBrakLacznosci" : "");
+  return result;
 }
 
 bool Controller::SetUnits(int unit) {

@@ -17,7 +17,7 @@ bool ProgramReader::Open(const std::filesystem::path& file) {
   buffer_.resize(kBufferSize);
   begin_ = end_ = 0;
   eof_ = failed_ = false;
-  position_ = 0;
+  position_ = read_ = 0;
   return true;
 }
 
@@ -33,11 +33,19 @@ bool ProgramReader::Fill() {
     end_ -= begin_;
     begin_ = 0;
   }
+  // The file is read as long as it was when it was opened; one that ends
+  // sooner or goes on (truncated or rewritten while it streams) is not the
+  // program that was meant.
   while (end_ < buffer_.size() && !eof_) {
-    const std::size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
+    const auto wanted = static_cast<std::size_t>(
+        std::min<int64_t>(static_cast<int64_t>(buffer_.size() - end_), size_ - read_));
+    const std::size_t got = wanted == 0 ? 0 : std::fread(buffer_.data() + end_, 1, wanted, file_);
     end_ += got;
+    read_ += static_cast<int64_t>(got);
     if (got == 0) {
-      if (std::ferror(file_)) failed_ = true;
+      uint8_t beyond = 0;
+      const bool goesOn = read_ == size_ && std::fread(&beyond, 1, 1, file_) != 0;
+      failed_ = goesOn || read_ != size_ || std::ferror(file_) != 0;
       eof_ = true;
     }
   }
@@ -46,15 +54,15 @@ bool ProgramReader::Fill() {
 
 bool ProgramReader::AtEnd() {
   if (!file_) return true;
-  Fill();
-  return begin_ == end_ && eof_;
+  // A read error is not the end: Read reports it.
+  return Fill() && begin_ == end_ && eof_;
 }
 
 ProgramReader::Next ProgramReader::Read(const StreamLengthTable& lengths) {
   Next next;
   next.offset = position_;
   if (!file_) return next;
-  if (!Fill()) {
+  if (!Fill() && begin_ == end_) {
     next.status = Status::ReadError;
     return next;
   }
@@ -63,7 +71,7 @@ ProgramReader::Next ProgramReader::Read(const StreamLengthTable& lengths) {
   next.firstByte = window[0];
   const auto length = CommandLengthAt(window, 0, lengths);
   if (!length) {
-    next.status = Status::Corrupt;
+    next.status = failed_ ? Status::ReadError : Status::Corrupt;
     return next;
   }
   next.status = Status::Command;

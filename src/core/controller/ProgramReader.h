@@ -24,7 +24,8 @@ class ProgramReader {
     Command,    // bytes holds the next command
     End,        // the whole file was read
     Corrupt,    // the first byte is no command, or the file ends inside one
-    ReadError,  // the file could not be read
+    ReadError,  // the file could not be read, or it ended before (or went on
+                //   after) the size it had when it was opened
   };
   struct Next {
     Status status = Status::End;
@@ -60,6 +61,7 @@ class ProgramReader {
   std::size_t begin_ = 0, end_ = 0;
   bool eof_ = false, failed_ = false;
   int64_t size_ = 0, position_ = 0;
+  int64_t read_ = 0;  // bytes taken from the file
 };
 
 }  // namespace tresmont

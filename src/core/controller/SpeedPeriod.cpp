@@ -1,6 +1,5 @@
 #include "controller/SpeedPeriod.h"
 
-
 #include "geometry/Units.h"
 
 namespace tresmont {

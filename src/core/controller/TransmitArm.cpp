@@ -49,6 +49,9 @@ bool TTransArm::start(const std::filesystem::path& file) {
   MemoryFullWaits = 0;
   Batches = 0;
   started_ = false;
+  pending_.clear();
+  bytesSinceCheck_ = 0;
+  refusedSince_.reset();
   end_ = TransmitEnd::None;
   interval_ = kSendInterval;
   enabled_ = true;
@@ -56,7 +59,11 @@ bool TTransArm::start(const std::filesystem::path& file) {
 }
 
 void TTransArm::stop() {
+  if (!enabled_) return;
+  const bool started = started_;
   Finish(TransmitEnd::Stopped);
+  // The operator asked for it: no message unless the wire may stay hot.
+  if (started) ctl_.ReportEnd(ctl_.Halt(), {}, {});
 }
 
 void TTransArm::Finish(TransmitEnd why) {
@@ -64,8 +71,24 @@ void TTransArm::Finish(TransmitEnd why) {
   Show(text_("Transmission", "koniecTransmisji"), kStatusDefaultColour);
   enabled_ = false;
   reader_.Close();
+  pending_.clear();
   end_ = why;
   if (OnEnd) OnEnd(why);
+}
+
+void TTransArm::Abandon(TransmitEnd why, std::string_view section, std::string_view key) {
+  Finish(why);
+  ctl_.ReportEnd(ctl_.Halt(), section, key);
+}
+
+bool TTransArm::AbandonStart(TransmitEnd why, std::string_view section, std::string_view key) {
+  Finish(why);
+  // The first commands stay in the program memory otherwise, and would run
+  // with the next program's "G".
+  const bool cold = ctl_.ForceHeatOff();
+  ctl_.TrySend(BuildLetter(cmd::kClear));
+  ctl_.ReportEnd(cold, section, key);
+  return false;
 }
 
 void TTransArm::Show(const std::string& text, uint32_t colour) {
@@ -74,8 +97,8 @@ void TTransArm::Show(const std::string& text, uint32_t colour) {
 
 int TTransArm::Percent() const {
   if (totalsize <= 0) return 100;
-  return static_cast<int>(
-      Round64(static_cast<double>(reader_.Position()) * 100.0 / static_cast<double>(totalsize)));
+  const int64_t sent = reader_.Position() - static_cast<int64_t>(pending_.size());
+  return static_cast<int>(Round64(static_cast<double>(sent) * 100.0 / static_cast<double>(totalsize)));
 }
 
 std::string TTransArm::ProgressText(int phase) const {
@@ -84,25 +107,64 @@ std::string TTransArm::ProgressText(int phase) const {
   return text;
 }
 
-void TTransArm::Interrupt() {
+void TTransArm::Interrupt(int result) {
+  // The program must not run on with a hole in it, nor wait at the hole
+  // with the wire hot.
+  const bool partial = ctl_.Usb().LastWritePartial();
   Finish(TransmitEnd::SendFailed);
-  // The controller may still answer (a single report was lost): the program
-  // must not run on with a hole in it.
-  if (ctl_.ReadStatus()) {
-    ctl_.SendCommand(BuildLetter(cmd::kPause));
-    ctl_.HeatOff();
+  const bool cold = ctl_.Halt();
+  if (partial || !cold) {
+    ctl_.ReportEnd(cold, "Control", "polecenieNiepelne");
+  } else {
+    messages_.Error("Control", "ploterBrakLacznosci", std::to_string(result));
   }
+}
+
+void TTransArm::Keep(std::span<const uint8_t> command) {
+  if (command.data() != pending_.data()) pending_.assign(command.begin(), command.end());
+}
+
+bool TTransArm::SendNext(std::span<const uint8_t> command) {
+  constexpr std::size_t kReportPayload = HidPort::kReportSize - 1;
+  if (n > 0 && (command.size() > kReportPayload || bytesSinceCheck_ >= kMemoryCheckBytes)) {
+    if (!ctl_.ReadStatus()) {
+      Abandon(TransmitEnd::ControllerLost, "Control", "ploterBrakLacznosci");
+      return false;
+    }
+    bytesSinceCheck_ = 0;
+    if (ctl_.PlotState.Bit(sb::kMemoryFull)) {
+      Keep(command);
+      return false;
+    }
+  }
+  const int result = ctl_.TrySend(command);
+  if (result == HidPort::kErrorStalled && !ctl_.Usb().LastWritePartial()) {
+    // Not taken (a full memory refuses it): it is offered again at the next
+    // tick, as long as the controller takes something now and then.
+    if (!refusedSince_) refusedSince_ = clock_.Now();
+    if (clock_.Now() - *refusedSince_ < kRefusalLimit) {
+      Keep(command);
+      return false;
+    }
+  }
+  if (result != 0) {
+    Interrupt(result);
+    return false;
+  }
+  refusedSince_.reset();
+  bytesSinceCheck_ += command.size();
+  pending_.clear();
+  return true;
 }
 
 Clock::Ms TTransArm::tick() {
   if (!enabled_) return interval_;
-  if (reader_.AtEnd()) {
+  if (pending_.empty() && reader_.AtEnd()) {
     Finish(TransmitEnd::Finished);
     return interval_;
   }
   if (!ctl_.ReadStatus()) {
-    Finish(TransmitEnd::ControllerLost);
-    messages_.Error("Control", "ploterBrakLacznosci", "");
+    Abandon(TransmitEnd::ControllerLost, "Control", "ploterBrakLacznosci");
     return interval_;
   }
   if (ctl_.PlotState.Bit(sb::kMemoryFull)) {
@@ -116,29 +178,43 @@ Clock::Ms TTransArm::tick() {
   // No tick may start while the batch runs.
   interval_ = kBatchInterval;
   ++Batches;
-  for (n = 0; n < kBatchCommands && !reader_.AtEnd();) {
-    const ProgramReader::Next next = reader_.Read(ctl_.StreamLengths);
-    if (next.status != ProgramReader::Status::Command) {
-      const bool corrupt = next.status == ProgramReader::Status::Corrupt;
-      char where[96];
-      std::snprintf(where, sizeof where, "%s at offset %lld, byte 0x%02X",
-                    corrupt ? "Corrupt program file" : "Program file read error",
-                    static_cast<long long>(next.offset), next.firstByte);
-      messages_.Notice(where);
-      const bool wasStarted = started_;
-      Finish(corrupt ? TransmitEnd::CorruptFile : TransmitEnd::ReadFailed);
-      messages_.Error("Transmission", corrupt ? "uszkodzonyPlik" : "bladOdczytuPliku", "");
-      // A started program would run up to the hole and wait there with the
-      // wire heated.
-      if (wasStarted && ctl_.ReadStatus()) {
-        ctl_.SendCommand(BuildLetter(cmd::kPause));
-        ctl_.HeatOff();
+  bytesSinceCheck_ = 0;
+  for (n = 0; n < kBatchCommands;) {
+    std::span<const uint8_t> command = pending_;
+    if (pending_.empty()) {
+      if (reader_.AtEnd()) break;
+      const ProgramReader::Next next = reader_.Read(ctl_.StreamLengths);
+      if (next.status != ProgramReader::Status::Command) {
+        const bool corrupt = next.status == ProgramReader::Status::Corrupt;
+        char where[96];
+        std::snprintf(where, sizeof where, "%s at offset %lld, byte 0x%02X",
+                      corrupt ? "Corrupt program file" : "Program file read error",
+                      static_cast<long long>(next.offset), next.firstByte);
+        messages_.Notice(where);
+        // A started program would run up to the hole and wait there with
+        // the wire heated; one not started keeps nothing of it.
+        const TransmitEnd why = corrupt ? TransmitEnd::CorruptFile : TransmitEnd::ReadFailed;
+        const char* key = corrupt ? "uszkodzonyPlik" : "bladOdczytuPliku";
+        if (started_) {
+          Abandon(why, "Transmission", key);
+        } else if (licznik > 0) {
+          AbandonStart(why, "Transmission", key);
+        } else {
+          Finish(why);
+          messages_.Error("Transmission", key, "");
+        }
+        return interval_;
       }
-      return interval_;
+      command = next.bytes;
+      bx = next.firstByte;
     }
-    bx = next.firstByte;
-    if (!ctl_.SendCommand(next.bytes)) {
-      Interrupt();
+    if (!SendNext(command)) {
+      if (!enabled_) return interval_;
+      // Kept for the next tick: the controller's memory is full.
+      interval_ = kMemoryFullInterval;
+      ++MemoryFullWaits;
+      poszlo = ProgressText(-1);
+      Show(poszlo, kStatusDefaultColour);
       return interval_;
     }
     ++licznik;
@@ -158,8 +234,13 @@ Clock::Ms TTransArm::tick() {
 
 bool TTransArm::StartBlock() {
   const int64_t power = Round64(Settings.work_power / 100.0);
-  if (!ctl_.SetPower(kWorkPowerSet, power) || !ctl_.SendCommand(BuildHeat(true, kWorkPowerSet))) {
-    Interrupt();
+  if (const int result = ctl_.TrySend(BuildPower(kWorkPowerSet, power, ctl_.Params.Firmware.major));
+      result != 0) {
+    Interrupt(result);
+    return false;
+  }
+  if (const int result = ctl_.TrySend(BuildHeat(true, kWorkPowerSet)); result != 0) {
+    Interrupt(result);
     return false;
   }
   if (!Settings.cbPominCzekanieNaObroty) {
@@ -167,34 +248,38 @@ bool TTransArm::StartBlock() {
       case WaitResult::Done:
         break;
       case WaitResult::Stopped:
-        Finish(TransmitEnd::Stopped);
-        if (ctl_.ReadStatus()) ctl_.HeatOff();
-        return false;
+        return AbandonStart(TransmitEnd::Stopped, {}, {});
       case WaitResult::TimedOut:
-        Finish(TransmitEnd::DriveNotAtSpeed);
-        if (ctl_.ReadStatus()) ctl_.HeatOff();
-        messages_.Error("Transmission", "brakObrotow", "");
-        return false;
+        return AbandonStart(TransmitEnd::DriveNotAtSpeed, "Transmission", "brakObrotow");
       case WaitResult::Lost:
-        Finish(TransmitEnd::ControllerLost);
-        messages_.Error("Control", "ploterBrakLacznosci", "");
+        Abandon(TransmitEnd::ControllerLost, "Control", "ploterBrakLacznosci");
         return false;
     }
   }
-  if (!Settings.cbPominOpoznienieStartu)
-    clock_.Sleep(Clock::Ms(std::max<int32_t>(ctl_.Params.HeatUpTime, 0)));
+  if (!Settings.cbPominOpoznienieStartu && !WaitHeatUp()) return AbandonStart(TransmitEnd::Stopped, {}, {});
   // A stop handled during the waits (the main window closing, say) leaves an
   // incomplete program in the memory: it is not started, the wire not left hot.
-  if (!enabled_) {
-    if (ctl_.ReadStatus()) ctl_.HeatOff();
-    return false;
-  }
-  if (!ctl_.SendCommand(BuildLetter(cmd::kGo))) {
-    Interrupt();
+  if (!enabled_) return AbandonStart(TransmitEnd::Stopped, {}, {});
+  if (const int result = ctl_.TrySend(BuildLetter(cmd::kGo)); result != 0) {
+    Interrupt(result);
     return false;
   }
   started_ = true;
   ctl_.JobRunning = true;
+  return true;
+}
+
+bool TTransArm::WaitHeatUp() {
+  const Clock::Ms length = std::clamp(Clock::Ms(ctl_.Params.HeatUpTime), Clock::Ms(0), kLongestHeatUp);
+  const Clock::Ms end = clock_.Now() + length;
+  while (clock_.Now() < end) {
+    if (pump_.TakeStopRequest()) {
+      ctl_.StopRequested = true;
+      return false;
+    }
+    if (!enabled_) return false;
+    clock_.Sleep(std::min(kHeatUpPoll, end - clock_.Now()));
+  }
   return true;
 }
 

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -61,6 +63,16 @@ class TTransArm {
   static constexpr int kBatchCommands = 100;
   static constexpr int32_t kStartAfterCommands = 14;
   static constexpr uint8_t kWorkPowerSet = 1;
+  // Inside a batch the memory-full bit is read again before a command of
+  // several reports and after this many bytes of shorter ones, so a
+  // controller that raises it late is not sent commands it must refuse.
+  static constexpr std::size_t kMemoryCheckBytes = 256;
+  // A command the controller keeps refusing (its memory stays full) ends
+  // the transmission after this long.
+  static constexpr Clock::Ms kRefusalLimit{60'000};
+  static constexpr Clock::Ms kHeatUpPoll{10};
+  // The heat-up time of the start block, however it is configured.
+  static constexpr Clock::Ms kLongestHeatUp{600'000};
 
   TTransArm(Controller& ctl, Clock& clock, EventPump& pump, ControllerMessages& messages, TextLookup text);
   ~TTransArm() = default;
@@ -77,7 +89,10 @@ class TTransArm {
   // Opens the program file and enables the timer; false (and the timer
   // stays as it was) when the file cannot be opened.
   bool start(const std::filesystem::path& file);
-  // Ends streaming; nothing when not streaming.
+  // Ends streaming; nothing when not streaming. After "G" the program would
+  // run up to the end of what was sent and wait there with the wire hot, so
+  // the machine is halted (paused, motion stopped, heating off); before "G"
+  // the heating is switched off and the program memory cleared.
   void stop();
   // One step of the transmission (the timer's handler); answers the
   // interval to the next tick. Nothing happens while the timer is disabled.
@@ -110,11 +125,22 @@ class TTransArm {
   // started (the transmission has then ended).
   bool StartBlock();
   WaitResult WaitForWireDrive();
+  // The heat-up time; false when a stop arrived meanwhile.
+  bool WaitHeatUp();
   // Stops and tells why; idempotent per transmission.
   void Finish(TransmitEnd why);
-  // A send failed: stop at once, pause the machine and switch the heating
-  // off while the controller still answers.
-  void Interrupt();
+  // Ends the transmission and halts the machine ("Q", "Y", "R" 0), with one
+  // message: (section, key), or "grzanieNieWylaczone" when the heating
+  // could not be switched off.
+  void Abandon(TransmitEnd why, std::string_view section, std::string_view key);
+  // Ends a start that never sent "G": heating off, program memory cleared.
+  bool AbandonStart(TransmitEnd why, std::string_view section, std::string_view key);
+  // A send failed with result: the job is interrupted.
+  void Interrupt(int result);
+  // Sends one command of the file; false when the tick must end (the
+  // command is kept for the next tick, or the transmission has ended).
+  bool SendNext(std::span<const uint8_t> command);
+  void Keep(std::span<const uint8_t> command);
   void Show(const std::string& text, uint32_t colour);
 
   Controller& ctl_;
@@ -125,6 +151,9 @@ class TTransArm {
   ProgramReader reader_;
   bool enabled_ = false;
   bool started_ = false;
+  Bytes pending_;  // a command read but not yet taken by the controller
+  std::size_t bytesSinceCheck_ = 0;
+  std::optional<Clock::Ms> refusedSince_;
   Clock::Ms interval_{kSendInterval};
   TransmitEnd end_ = TransmitEnd::None;
 };

@@ -54,6 +54,7 @@ void TfUsb::Create() {
 
 void TfUsb::Enumerate() {
   devList_ = port_.Enumerate();
+  lastEnumeration_ = clock_.Now();
 }
 
 bool TfUsb::Accepts(const HidDeviceInfo& device) const {
@@ -65,8 +66,7 @@ bool TfUsb::Accepts(const HidDeviceInfo& device) const {
   return cmd_.CmdLineValue("MachineName").has_value();
 }
 
-bool TfUsb::ControllerPresent() {
-  if (Present) return true;
+bool TfUsb::TakeFromList() {
   for (const HidDeviceInfo& device : devList_) {
     if (!Accepts(device)) continue;
     if (!theDev_ || theDev_->path != device.path) CloseDevice();
@@ -76,6 +76,19 @@ bool TfUsb::ControllerPresent() {
   }
   Present = false;
   return false;
+}
+
+bool TfUsb::ControllerPresent() {
+  if (Present) return true;
+  if (TakeFromList()) return true;
+  // The list may be stale: a controller plugged in (or back) after the last
+  // enumeration on a system that sends no device-change notice. Look again,
+  // but not on every operation.
+  if (lastEnumeration_ && clock_.Now() - *lastEnumeration_ < kSearchInterval) return false;
+  Enumerate();
+  if (!TakeFromList()) return false;
+  Connected();
+  return Present;
 }
 
 bool TfUsb::EnsureOpen() {
@@ -90,16 +103,25 @@ void TfUsb::CloseDevice() {
   open_ = false;
 }
 
-int TfUsb::WriteReport() {
+void TfUsb::ForgetDevice() {
+  CloseDevice();
+  theDev_.reset();
+  devList_.clear();
+  Present = false;
+}
+
+int TfUsb::WriteReport(bool retryStall) {
   int error =
       port_.WriteReport(std::span<const uint8_t, HidPort::kReportSize>(BufOut.data(), HidPort::kReportSize));
-  if (error == HidPort::kErrorStalled) {
+  if (error == HidPort::kErrorStalled && retryStall) {
     // The device did not take the report in time: give it a moment and
     // offer the same report once more.
     clock_.Sleep(kStallWait);
     ++WriteStalls;
     error = port_.WriteReport(
         std::span<const uint8_t, HidPort::kReportSize>(BufOut.data(), HidPort::kReportSize));
+  } else if (error == HidPort::kErrorStalled) {
+    ++WriteStalls;
   }
   Poszlo = error == 0 ? static_cast<uint32_t>(HidPort::kReportSize) : 0;
   return error;
@@ -107,9 +129,13 @@ int TfUsb::WriteReport() {
 
 int TfUsb::Write(std::span<const uint8_t> command) {
   Poszlo = 0;
+  lastWritePartial_ = false;
   if (command.size() > kMaxCommand) return kCommandTooLong;
   if (!ControllerPresent()) return kNoController;
-  if (!EnsureOpen()) return kNoController;
+  if (!EnsureOpen()) {
+    ForgetDevice();
+    return kNoController;
+  }
   BufOut[0] = 0;
   constexpr std::size_t kPayload = HidPort::kReportSize - 1;
   if (command.size() <= kPayload) {
@@ -117,7 +143,7 @@ int TfUsb::Write(std::span<const uint8_t> command) {
     // report keeps what the previous report left there.
     std::copy(command.begin(), command.end(), BufOut.begin() + 1);
     BufOut[1 + command.size()] = 0;
-    return WriteReport();
+    return WriteReport(true);
   }
   // A longer command (a composite move) goes over consecutive reports, each
   // carrying the next 16 bytes; behind a short last piece the previous
@@ -126,16 +152,41 @@ int TfUsb::Write(std::span<const uint8_t> command) {
   for (std::size_t at = 0; at < command.size(); at += kPayload) {
     const std::size_t n = std::min(kPayload, command.size() - at);
     std::copy_n(command.begin() + static_cast<std::ptrdiff_t>(at), n, BufOut.begin() + 1);
-    if (const int error = WriteReport(); error != 0) return error;
+    // A later report offered again after a wait would arrive too late to
+    // continue the command; only the first one may be.
+    if (const int error = WriteReport(at == 0); error != 0) {
+      lastWritePartial_ = true;
+      Resynchronise();
+      return error;
+    }
   }
   return 0;
 }
 
+void TfUsb::Resynchronise() {
+  // Whether the failed report arrived is unknown: the controller may hold
+  // part of the command and would read the next command's bytes (and the
+  // stale tail of the report behind them) as its rest. Nothing is sent
+  // until it has dropped that part.
+  ++Resyncs;
+  const bool reset = open_ && port_.ResetDevice();
+  CloseDevice();
+  if (!reset) clock_.Sleep(kResyncWait);
+  if (!EnsureOpen()) ForgetDevice();
+}
+
 int TfUsb::ReadString(int index) {
   int lastError = kNoController;
-  if (index >= 0 && index <= 255 && ControllerPresent() && EnsureOpen()) {
+  if (index >= 0 && index <= 255 && ControllerPresent()) {
+    if (!EnsureOpen()) {
+      ForgetDevice();
+      BufIn.fill(0);
+      return lastError;
+    }
     std::array<uint8_t, HidPort::kStringSize> buffer{};
-    for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
+    const Clock::Ms start = clock_.Now();
+    for (int attempt = 0; attempt < kReadAttempts && (attempt == 0 || clock_.Now() - start < kReadBudget);
+         ++attempt) {
       buffer.fill(0);
       const HidReadResult r = port_.ReadIndexedString(static_cast<uint8_t>(index), buffer);
       if (r.error == 0) {
@@ -160,13 +211,18 @@ void TfUsb::DeviceChange() {
   theDev_.reset();
   Present = false;
   Enumerate();
-  const bool connected = ControllerPresent();
-  if (connected) {
-    const Bytes connect = BuildLetter(cmd::kConnect);
-    Write(connect);
-    if (onFound_) onFound_();
+  if (TakeFromList()) {
+    Connected();
+  } else {
+    Notify(false);
   }
-  Notify(connected);
+}
+
+void TfUsb::Connected() {
+  const Bytes connect = BuildLetter(cmd::kConnect);
+  Write(connect);
+  if (onFound_) onFound_();
+  Notify(true);
 }
 
 void TfUsb::Notify(bool connected) {

@@ -32,6 +32,15 @@ class TfUsb {
   // The longest command, a composite move of eight slots, is 60 bytes.
   static constexpr std::size_t kMaxCommand = 64;
   static constexpr int kReadAttempts = 10;
+  // Total time one ReadString may spend on its attempts; each transfer has
+  // the port's own short time-out.
+  static constexpr Clock::Ms kReadBudget{1000};
+  // A missing controller is looked for again (a fresh enumeration) at most
+  // this often, whether or not the system reports device changes.
+  static constexpr Clock::Ms kSearchInterval{2000};
+  // Longer than a controller waits for the rest of a command: after it, a
+  // command received in part has been dropped.
+  static constexpr Clock::Ms kResyncWait{200};
 
   TfUsb(HidPort& port, const CommandLine& cmd, Clock& clock);
   ~TfUsb();
@@ -57,11 +66,18 @@ class TfUsb {
   // Sends one command: 0 on success, kNoController without a controller,
   // kCommandTooLong above kMaxCommand bytes, otherwise the port's error code.
   // A command longer than one report goes over consecutive reports; the
-  // first failing report ends the write with its error.
+  // first failing report ends the write with its error, and the link is
+  // resynchronised (LastWritePartial()): the controller may hold the first
+  // part and would read whatever comes next as the rest, so the device is
+  // reset (or, when the port cannot, the link waits kResyncWait) and
+  // reopened before anything else is sent.
   int Write(std::span<const uint8_t> command);
+  // The last Write failed in the middle of a command of several reports.
+  bool LastWritePartial() const { return lastWritePartial_; }
 
   // Reads answer block index into BufIn: 0 on success; otherwise the last
   // error code (or kNoController) with BufIn cleared and Present false.
+  // Attempts stop after kReadAttempts or when kReadBudget has passed.
   int ReadString(int index);
 
   // The device-change handler: re-enumerates and searches again.
@@ -82,15 +98,21 @@ class TfUsb {
   // Never reset: shown in the panel's service view as "ReadFailures/WriteStalls".
   int32_t ReadFailures = 0;
   int32_t WriteStalls = 0;
+  int32_t Resyncs = 0;  // commands written in part, after which the link was reset
 
   static constexpr Clock::Ms kStallWait{500};
 
  private:
   bool Accepts(const HidDeviceInfo& device) const;
+  bool TakeFromList();
   bool EnsureOpen();
   void CloseDevice();
+  // The device taken could not be opened: the list is stale.
+  void ForgetDevice();
   void Enumerate();
-  int WriteReport();
+  int WriteReport(bool retryStall);
+  void Resynchronise();
+  void Connected();
   void Notify(bool connected);
 
   HidPort& port_;
@@ -99,6 +121,8 @@ class TfUsb {
   std::vector<HidDeviceInfo> devList_;
   std::optional<HidDeviceInfo> theDev_;
   bool open_ = false;
+  bool lastWritePartial_ = false;
+  std::optional<Clock::Ms> lastEnumeration_;
   std::function<void(bool)> onConnection_;
   std::function<void()> onFound_;
 };

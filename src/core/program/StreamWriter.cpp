@@ -342,6 +342,14 @@ void ThpglWriter::ustawPowerekToList(uint8_t typMocy, int32_t mocZadana) {
 void ThpglWriter::ustawSpeed(uint8_t ASpeedType, double ASpeedValue) {
   const MachineParams& mp = machine_.params;
   const int32_t period = SpeedToPeriod(mp, Round64(ASpeedValue * mp.StepMultiplier));
+  if (!KFamily() && period > 0xFFFF && !speedTooSlowTold_) {
+    // The 16-bit period is cut to its slowest value: say so, with the speed
+    // the machine will really run at.
+    speedTooSlowTold_ = true;
+    if (OnSpeedTooSlow)
+      OnSpeedTooSlow(ASpeedValue,
+                     static_cast<double>(PeriodToSpeed(mp, 0xFFFF)) / std::max<int32_t>(mp.StepMultiplier, 1));
+  }
   WriteCommand(
       BuildSpeedPeriod(ASpeedType, period, KFamily() ? PeriodWidth::Bits32 : PeriodWidth::Bits16, true));
 }

@@ -90,6 +90,10 @@ class ThpglWriter {
   TKomendaList ListaKomend;    // the command list of list mode
   int last_pen = 0;            // HPGL export: pen of the last "SP" line
   bool HeatUpPending = false;  // the next rotary figure waits for the heat-up
+  // Told once per program when a speed is slower than the machine can run
+  // (the older controllers take a 16-bit period): the speed asked and the
+  // speed it will run at, both in mm/min.
+  std::function<void(double asked, double runsAt)> OnSpeedTooSlow;
 
   double LastCutSpeed() const { return FLastCutSpeed; }
   double LastCutPower() const { return FLastCutPower; }
@@ -154,6 +158,7 @@ class ThpglWriter {
   void WriteCommand(std::span<const uint8_t> bytes);
 
  private:
+  bool speedTooSlowTold_ = false;
   // A move in steps and turn steps, relative to absol.
   struct Steps {
     int64_t xf = 0, xb = 0, yf = 0, yb = 0, z = 0, s = 0, w = 0, g = 0;

@@ -87,6 +87,7 @@ std::error_code CutProgramWriter::Open(const std::filesystem::path& fname) {
   }
   writer_ = std::make_unique<ThpglWriter>(target_.machine, target_.settings, target_.send);
   ThpglWriter& w = *writer_;
+  w.OnSpeedTooSlow = target_.speedTooSlow;
   w.saveindex = target_.saveindex;
   w.serialReturn = target_.serialReturn;
   if (auto ec = w.save(fname)) return ec;

@@ -19,6 +19,7 @@
 // runs the phases one by one for callers that need them apart.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -42,6 +43,8 @@ struct CutProgramTarget {
   int32_t Pauza_w_kacie = 200;               // corner pause, ms
   int StolikSwitch = 0;                      // 1: the rotation after the program turns the table
   std::optional<SerialReturn> serialReturn;  // last window of a serial series on the table
+  // Told once when a speed of the program is slower than the machine runs.
+  std::function<void(double asked, double runsAt)> speedTooSlow;
 };
 
 CutProgramTarget CutProgramTargetFrom(const TDlgkonfig& konfig, WriterMachine machine, ImmediateSender send,

@@ -7,8 +7,6 @@
 #include "gui/app/Komunikat.h"
 #include "gui/app/MainForm.h"
 #include "gui/app/StatusBarPanels.h"
-#include "gui/controller/ControllerMessageBox.h"
-#include "gui/project/ProjectEventPump.h"
 #include "hid/LinuxHidPort.h"
 #include "sim/VirtualCutter.h"
 #include "sim/VirtualCutterSwitch.h"
@@ -22,6 +20,21 @@ constexpr int kDevicePollMs = 500;
 // The virtual cutter's machine time follows the real clock; it runs its
 // program this often even while nobody asks it anything.
 constexpr int kVirtualTickMs = 20;
+
+// The controller layer's messages as the program's message window.
+class ControllerMessageBox final : public ControllerMessages {
+ public:
+  explicit ControllerMessageBox(const ProgramContext& context) : context_(context) {}
+  void Error(std::string_view section, std::string_view key, std::string_view header) override {
+    PokazKomunikat(&context_.texts(), context_.programDir(),
+                   QString::fromStdString(context_.texts().dajTxt(section, key)), true,
+                   QString::fromUtf8(header.data(), qsizetype(header.size())));
+  }
+  void Notice(std::string_view) override {}
+
+ private:
+  const ProgramContext& context_;
+};
 }  // namespace
 
 ControllerLink::ControllerLink(const ProgramContext& context, TMainForm& form) : QObject(&form) {
@@ -49,9 +62,8 @@ ControllerLink::ControllerLink(const ProgramContext& context, TMainForm& form) :
   usb_->SetConnectionHandler([&form](bool connected) { form.UstawWygladWgTypuMaszyny(connected); });
   form.hooks().controllerPresent = [this] { return usb_->ControllerPresent(); };
   usb_->Create();
-  pump_ = std::make_unique<ProjectEventPump>();
-  messages_ = std::make_unique<ControllerMessageBox>(context.texts(), context.programDir());
-  controller_ = std::make_unique<Controller>(*usb_, context.cmd(), clock_, *pump_, *messages_);
+  messages_ = std::make_unique<ControllerMessageBox>(context);
+  controller_ = std::make_unique<Controller>(*usb_, context.cmd(), clock_, pump_, *messages_);
   usb_->SetFoundHandler([this] {
     identify();
     emit controllerFound();

@@ -11,14 +11,13 @@
 #include "app/Startup.h"
 #include "controller/Controller.h"
 #include "controller/usb.h"
+#include "gui/controller/MachineEventPump.h"
 
 class QLabel;
 class QTimer;
 
 namespace tresmont {
 
-class ControllerMessageBox;
-class ProjectEventPump;
 class TMainForm;
 class VirtualCutter;
 
@@ -31,10 +30,11 @@ class ControllerLink : public QObject {
   ~ControllerLink() override;
 
   TfUsb& usb() { return *usb_; }
-  // The program's controller layer over the link, identified whenever the
-  // controller is found.
-  Controller& controller() { return *controller_; }
   Clock& clock() { return clock_; }
+  // The program's controller over the link, identified whenever the
+  // controller is found; its waits take the operator's stop through pump().
+  Controller& controller() { return *controller_; }
+  MachineEventPump& pump() { return pump_; }
   // The virtual cutter when it stands in for the machine, else nullptr.
   VirtualCutter* virtualCutter() { return virtual_; }
   // The status bar mark (objectName "lVirtualCutter"); nullptr with a real port.
@@ -53,12 +53,12 @@ class ControllerLink : public QObject {
   std::unique_ptr<HidPort> port_;
   VirtualCutter* virtual_ = nullptr;
   std::unique_ptr<TfUsb> usb_;
+  MachineEventPump pump_;
+  std::unique_ptr<ControllerMessages> messages_;
+  std::unique_ptr<Controller> controller_;
   QTimer* poll_ = nullptr;
   QTimer* tick_ = nullptr;  // runs the virtual cutter in real time
   QLabel* mark_ = nullptr;
-  std::unique_ptr<ProjectEventPump> pump_;
-  std::unique_ptr<ControllerMessageBox> messages_;
-  std::unique_ptr<Controller> controller_;
 };
 
 }  // namespace tresmont

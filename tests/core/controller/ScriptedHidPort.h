@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Clock.h"
 #include "controller/Commands.h"
 #include "controller/HidPort.h"
 
@@ -32,6 +33,9 @@ class ScriptedHidPort : public HidPort {
   std::deque<int> readErrors;   // next reads fail with these codes (0: succeed)
   int failAllReadsWith = 0;     // every read fails with this code when set
   bool openFails = false;
+  // Every read takes this long on the clock, when one is given.
+  Clock* clock = nullptr;
+  Clock::Ms readTakes{0};
 
   std::vector<Report> reports;
   std::vector<std::string> opened;
@@ -80,6 +84,7 @@ class ScriptedHidPort : public HidPort {
   }
   HidReadResult ReadIndexedString(uint8_t index, std::span<uint8_t, kStringSize> out) override {
     reads.push_back(index);
+    if (clock) clock->Sleep(readTakes);
     if (failAllReadsWith != 0) return {failAllReadsWith, 0};
     if (!readErrors.empty()) {
       const int error = readErrors.front();

@@ -190,6 +190,67 @@ TEST(TfUsbRead, RetriesTenTimesThenGivesUpWithAClearedBlock) {
   EXPECT_GE(l.port.closes, 1);
 }
 
+TEST(TfUsbRead, SlowFailingReadsStopWithinTheBudget) {
+  Link l;
+  l.Attach({Device("KSP-1")});
+  l.port.clock = &l.clock;
+  l.port.readTakes = Clock::Ms(300);
+  l.port.failAllReadsWith = 110;  // each attempt runs into its time-out
+  const Clock::Ms before = l.clock.Now();
+  EXPECT_EQ(l.usb.ReadString(10), 110);
+  EXPECT_LE(l.clock.Now() - before, TfUsb::kReadBudget + l.port.readTakes);
+  EXPECT_LT(l.usb.ReadFailures, TfUsb::kReadAttempts);
+}
+
+TEST(TfUsbSearch, AMissingControllerIsLookedForAgainAtMostEverySearchInterval) {
+  // No device-change notices: a controller plugged in later is found by
+  // the link's own search, which then connects as after a device change.
+  Link l;
+  l.Attach({});
+  l.port.devices = {Device("KSP-1")};
+  const int enumerations = l.port.enumerations;
+  EXPECT_EQ(l.usb.ReadString(10), TfUsb::kNoController);
+  EXPECT_EQ(l.port.enumerations, enumerations);
+  l.clock.Advance(TfUsb::kSearchInterval);
+  EXPECT_EQ(l.usb.ReadString(10), 0);
+  EXPECT_EQ(l.port.enumerations, enumerations + 1);
+  EXPECT_EQ(l.connections, std::vector<bool>{true});
+  EXPECT_EQ(l.found, 1);
+  ASSERT_EQ(l.port.reports.size(), 1u);
+  EXPECT_EQ(l.port.reports[0][1], 'X');
+
+  // Unplugged and plugged back without a notice: the old device cannot be
+  // opened any more, so it is forgotten and looked for again.
+  l.port.failAllReadsWith = 19;
+  EXPECT_EQ(l.usb.ReadString(10), 19);
+  l.port.failAllReadsWith = 0;
+  l.port.openFails = true;
+  EXPECT_EQ(l.usb.ReadString(10), TfUsb::kNoController);
+  l.port.openFails = false;
+  l.port.devices = {Device("KSP-2")};
+  l.clock.Advance(TfUsb::kSearchInterval);
+  EXPECT_EQ(l.usb.ReadString(10), 0);
+  EXPECT_EQ(l.usb.TheDev()->product, "KSP-2");
+}
+
+TEST(TfUsbWrite, AFailedLaterReportResynchronisesTheLink) {
+  Link l;
+  l.Attach({Device("KSP-1")});
+  l.port.writeErrors = {0, 5};
+  EXPECT_EQ(l.usb.Write(Seq(1, 36)), 5);
+  EXPECT_TRUE(l.usb.LastWritePartial());
+  EXPECT_EQ(l.usb.Resyncs, 1);
+  // The scripted port cannot reset the device: the link waited and reopened it.
+  EXPECT_EQ(l.clock.Now(), TfUsb::kResyncWait);
+  EXPECT_EQ(l.port.opened.size(), 2u);
+  // A stalled later report is not offered again after a wait.
+  l.port.writeErrors = {0, HidPort::kErrorStalled, 0};
+  EXPECT_EQ(l.usb.Write(Seq(1, 20)), HidPort::kErrorStalled);
+  EXPECT_TRUE(l.usb.LastWritePartial());
+  EXPECT_EQ(l.usb.Write(Seq(1, 3)), 0);
+  EXPECT_FALSE(l.usb.LastWritePartial());
+}
+
 TEST(TfUsbRead, AbsentControllerOrUnopenableDevice) {
   Link absent;
   EXPECT_EQ(absent.usb.ReadString(10), TfUsb::kNoController);

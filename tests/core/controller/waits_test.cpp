@@ -143,11 +143,13 @@ TEST(Heating, RampStopsAtAWireBreak) {
   r.ctl.Settings.PauzaWKacie = 1200;  // twenty steps
   r.port.Answer(10, ControllerRig::Status(1u << 19));
   EXPECT_EQ(r.ctl.HeatRamp(1, 100), HeatRampResult::WireBreak);
-  // Values 12 and below need no status read; the first above 12 finds the break.
+  // Values 12 and below need no status read; the first above 12 finds the
+  // break, and the heating goes off again.
   const auto sent = r.port.Payloads();
-  EXPECT_EQ(sent.size(), 3u + 2 + 1);
-  EXPECT_EQ(sent.back()[0], 'T');
-  EXPECT_EQ(sent.back()[2], 25);
+  ASSERT_EQ(sent.size(), 3u + 2 + 1 + 1);
+  EXPECT_EQ(sent[5][0], 'T');
+  EXPECT_EQ(sent[5][2], 25);
+  EXPECT_EQ(Bytes(sent[6].begin(), sent[6].begin() + 2), (Bytes{'R', 0}));
 }
 
 TEST(Heating, RampEndsWhenTheLinkFails) {

@@ -392,3 +392,31 @@ TEST(WriterPower, CalcPwrByMachine) {
 
 }  // namespace
 }  // namespace tresmont
+
+namespace tresmont {
+namespace {
+
+TEST(WriterSpeeds, ASpeedTooSlowForTheOlderControllersIsToldOnceWithTheSpeedRun) {
+  for (const char* model : {"oZ", "KBP"}) {
+    SCOPED_TRACE(model);
+    testing::ProgramFolder folder;
+    ThpglWriter w(testing::MachineOf(model, {5, 70, 0}), RoundSettings());
+    std::vector<std::pair<double, double>> told;
+    w.OnSpeedTooSlow = [&](double asked, double runsAt) { told.emplace_back(asked, runsAt); };
+    ASSERT_FALSE(w.save(folder.file()));
+    w.ustawSpeed(1, 200);
+    w.ustawSpeed(1, 100);
+    w.ustawSpeed(1, 50);
+    EXPECT_FALSE(w.closewrite());
+    if (std::string(model) == "KBP") {
+      EXPECT_TRUE(told.empty());  // a 32-bit period runs any speed
+    } else {
+      ASSERT_EQ(told.size(), 1u);
+      EXPECT_EQ(told[0].first, 100);
+      EXPECT_NEAR(told[0].second, 137.5, 0.5);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tresmont
