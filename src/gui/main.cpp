@@ -8,12 +8,15 @@
 #include "controller/ControllerFacts.h"
 #include "gui/app/Komunikat.h"
 #include "gui/app/MainForm.h"
+#include "gui/app/MainJobControl.h"
 #include "gui/app/SingleInstance.h"
 #include "gui/config/KonfigMessageBox.h"
 #include "gui/config/TDlgkonfigWindow.h"
 #include "gui/controller/ControllerLink.h"
 #include "gui/manual/ManualPanel.h"
 #include "gui/project/ProjectWindows.h"
+#include "gui/project/TMDIChildWindow.h"
+#include "program/WriterSettings.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -60,9 +63,28 @@ int main(int argc, char** argv) {
   projects.konfig = &konfig;
   projects.readerMemory = &readerMemory;
   projects.SplineSwitch = context.switches().spline;
+  // The identified machine: its travel for the size check, its format for
+  // programs saved under a chosen name.
+  tresmont::ManualPanel* panel = nullptr;
+  projects.machineRange = [link]() -> std::optional<tresmont::WorkingRange> {
+    if (!link->usb().Present) return std::nullopt;
+    const auto& p = link->controller().Params;
+    return tresmont::WorkingRange{double(p.LimitX), double(p.LimitY)};
+  };
+  projects.programMachine = [link, &panel] {
+    tresmont::ProgramMachine m;
+    m.keyFront = panel ? panel->ster().Front() : true;
+    m.keyBack = panel ? panel->ster().Back() : true;
+    tresmont::Controller& ctl = link->controller();
+    m.machine = tresmont::WriterMachineFrom(ctl, m.keyFront);
+    m.send = [&ctl](std::span<const uint8_t> b) { return ctl.SendCommand(b); };
+    return m;
+  };
   tresmont::InstallProjectWindows(mainForm, projects);
   // The manual control panel, docked on the right; it polls the controller.
-  new tresmont::ManualPanel(mainForm, *link, &konfig);
+  panel = new tresmont::ManualPanel(mainForm, *link, &konfig);
+  // START, stop and continue of a cut, and the close query while one runs.
+  new tresmont::JobControlWindow(mainForm, *link, *panel, konfig);
 
   mainForm.show();
   const int result = QApplication::exec();

@@ -21,6 +21,7 @@
 
 #include "app/Clock.h"
 #include "controller/HidPort.h"
+#include "sim/AccelerationRamp.h"
 #include "sim/CutterModel.h"
 #include "sim/WireTrace.h"
 
@@ -110,6 +111,10 @@ class VirtualCutter final : public HidPort {
   int Overflows() const { return overflows_; }      // queued command with no room (report refused)
   int RefusedCommands() const { return refused_; }  // motion or heating it would not do now
   int GarbledCommands() const { return garbled_; }  // composite moves that never completed
+  // Program moves that could not end within their end-of-move limit: the
+  // move before them ended too fast for their length to slow down in, or
+  // the machine had to stop dead for a pause, a hold point or the end.
+  int LimitFaults() const { return limitFaults_; }
   int UnknownCommands() const { return unknown_; }
 
   // ---- the operator at the machine ----
@@ -167,6 +172,11 @@ class VirtualCutter final : public HidPort {
     CutterPosition from{}, to{};
     int64_t n = 0;  // interpolation steps
     int32_t period = 0;
+    // Program moves of the K family run along the acceleration ramp.
+    bool ramped = false;
+    int32_t limit = 0xFFFF;  // end-of-move limit
+    int64_t rampLength = 0;  // steps of X-Y length the ramp is spread over
+    std::optional<MoveRamp> ramp;
     int64_t startUs = 0, endUs = 0;
     uint8_t homingMask = 0;
   };
@@ -203,6 +213,10 @@ class VirtualCutter final : public HidPort {
   CutterPosition PositionAt(int64_t us) const;
   int64_t DurationUs(int64_t n, int32_t period) const;
   bool MotionAllowed() const;
+  double DoneAt(const Activity& a, int64_t us) const;
+  int32_t ExecutingPeriod() const;
+  RampParams Ramping() const;
+  void ComeToRest();
   void Record();
   WireSample SampleOf(const CutterPosition& p) const;
   void UpdateHomed();
@@ -243,6 +257,10 @@ class VirtualCutter final : public HidPort {
   bool paused_ = false;      // bit 6
   bool pauseAtEnd_ = false;  // "Q" arrived during a move
   std::optional<Activity> interrupted_;
+  // The ramp step the last program move ended at, and when: the next move
+  // goes on from it only when it starts at that very moment.
+  int32_t rampStep_ = 0;
+  int64_t rampAtUs_ = -1;
 
   // settings of the machine
   std::array<int32_t, 4> periods_{};
@@ -274,7 +292,7 @@ class VirtualCutter final : public HidPort {
   bool flashMode_ = false;
 
   WireTrace trace_;
-  int overflows_ = 0, refused_ = 0, garbled_ = 0, unknown_ = 0;
+  int overflows_ = 0, refused_ = 0, garbled_ = 0, unknown_ = 0, limitFaults_ = 0;
 };
 
 }  // namespace tresmont

@@ -68,8 +68,7 @@ void VirtualCutter::FillBlock(uint8_t index, std::span<uint8_t, kStringSize> out
       for (std::size_t i = 0; i < periods_.size(); ++i) f.U32(2 + 4 * i, static_cast<uint32_t>(periods_[i]));
       // The period being executed; 0 at standstill (the panel then shows no
       // speed).
-      f.U32(18, current_ && current_->kind != Activity::Kind::Pause ? static_cast<uint32_t>(current_->period)
-                                                                    : 0u);
+      f.U32(18, static_cast<uint32_t>(ExecutingPeriod()));
       break;
     case block::kPower:
       f.U8(0, powerSet_);

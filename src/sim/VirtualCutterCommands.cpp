@@ -110,7 +110,10 @@ void VirtualCutter::ApplySetting(const Command& c, bool fromProgram) {
       break;
     case setting::kLayerStop:
       // A hold point: the program waits here until it is continued.
-      if (fromProgram) paused_ = true;
+      if (fromProgram) {
+        ComeToRest();
+        paused_ = true;
+      }
       break;
     case setting::kWireOutput:
       wireOutput_ = value;
@@ -175,6 +178,7 @@ void VirtualCutter::ApplySetting(const Command& c, bool fromProgram) {
     case 'e':
       // End of program.
       if (fromProgram) {
+        ComeToRest();
         Record();
         executing_ = held_ = paused_ = pauseAtEnd_ = false;
         interrupted_.reset();
@@ -199,6 +203,7 @@ void VirtualCutter::Go() {
   executing_ = true;
   held_ = paused_ = pauseAtEnd_ = false;
   interrupted_.reset();
+  rampStep_ = 0;  // a new program starts from rest
   ++programsStarted_;
   Record();
 }

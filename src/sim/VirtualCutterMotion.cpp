@@ -1,12 +1,16 @@
 // The virtual cutter's machine time: motions, pauses and homing run one
 // after another; the program memory feeds them after "G". Every motion is a
 // straight line from its start to its end, so the machine is computed only
-// at the ends of motions and interpolated in between.
+// at the ends of motions and interpolated in between. Program moves of the
+// K family follow the acceleration ramp within their end-of-move limits;
+// other motions run at constant speed.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "controller/PlotState.h"
+#include "geometry/Units.h"
+#include "program/SpeedPlanner.h"
 #include "sim/VirtualCutter.h"
 
 namespace tresmont {
@@ -22,6 +26,15 @@ int32_t I32(const uint8_t* b) {
   return static_cast<int32_t>(U24(b) | (static_cast<uint32_t>(b[3]) << 24));
 }
 
+// The end-of-move limit as the firmware unpacks it from byte 14 and the
+// high bits of the turntable field and of the flags.
+int32_t MoveLimit(const uint8_t* b, const FirmwareVersion& fw) {
+  if (fw.major < 6) return b[14] == 0xFF ? 0xFFFF : b[14] << 4;
+  const int32_t low12 = b[14] | ((b[13] >> 4) << 8);
+  if (fw.major == 6) return low12 == 0xFFF ? 0xFFFF : low12;
+  return low12 | ((b[1] >> 4) << 12);
+}
+
 }  // namespace
 
 bool VirtualCutter::MotionAllowed() const {
@@ -33,11 +46,32 @@ int64_t VirtualCutter::DurationUs(int64_t n, int32_t period) const {
   return static_cast<int64_t>(std::llround(seconds * 1e6));
 }
 
+RampParams VirtualCutter::Ramping() const {
+  const bool stride = model_.firmware.AtLeast(7, 34);
+  return RampParams{acceleration_, model_.stepMultiplier, stride ? KrokTablicyFor(model_.code) : 1};
+}
+
+double VirtualCutter::DoneAt(const Activity& a, int64_t us) const {
+  if (a.ramp) return a.ramp->DoneAt(us - a.startUs);
+  if (a.endUs <= a.startUs) return 1.0;
+  return std::clamp(static_cast<double>(us - a.startUs) / static_cast<double>(a.endUs - a.startUs), 0.0, 1.0);
+}
+
+int32_t VirtualCutter::ExecutingPeriod() const {
+  if (!current_ || current_->kind == Activity::Kind::Pause) return 0;
+  return current_->ramp ? current_->ramp->PeriodAt(nowUs_ - current_->startUs) : current_->period;
+}
+
+void VirtualCutter::ComeToRest() {
+  // A program move still running fast at this point stops dead.
+  if (rampStep_ > 0 && rampAtUs_ == nowUs_) ++limitFaults_;
+  rampStep_ = 0;
+}
+
 CutterPosition VirtualCutter::PositionAt(int64_t us) const {
   if (!current_ || current_->endUs <= current_->startUs) return current_ ? current_->to : pos_;
   const Activity& a = *current_;
-  const double f =
-      std::clamp(static_cast<double>(us - a.startUs) / static_cast<double>(a.endUs - a.startUs), 0.0, 1.0);
+  const double f = DoneAt(a, us);
   CutterPosition p = a.from;
   for (int i = 0; i < kCutterAxes; ++i)
     p[i] += static_cast<int64_t>(static_cast<double>(a.to[i] - a.from[i]) * f);
@@ -80,6 +114,7 @@ bool VirtualCutter::StartNext() {
     programBytes_ -= c.size;
     const uint8_t letter = c.Letter();
     if (letter == 'A' || letter == 'B' || letter == 'P') {
+      if (letter != 'A') ComeToRest();
       if (Begin(c, true)) return true;
     } else {
       Apply(c, true);
@@ -144,6 +179,14 @@ bool VirtualCutter::Begin(const Command& c, bool fromProgram) {
         if (front) a.to[kCutYFront] += dy;
         if (back) a.to[kCutYBack] += dy;
         a.to[kCutTurntable] += dr;
+        if (model_.kFamily && fromProgram) {
+          a.ramped = true;
+          a.limit = MoveLimit(b, model_.firmware);
+          // The ramp is spread over the X-Y length, as the planner counts
+          // it; a turn of the table alone over its interpolation steps.
+          a.rampLength = Round64(std::hypot(static_cast<double>(dx), static_cast<double>(dy)));
+          if (a.rampLength == 0) a.rampLength = Round64(static_cast<double>(a.n) / model_.stepMultiplier);
+        }
       }
       if (a.n <= 0) return false;
       a.endUs = nowUs_ + DurationUs(a.n, a.period);
@@ -183,7 +226,14 @@ bool VirtualCutter::Begin(const Command& c, bool fromProgram) {
 bool VirtualCutter::BeginActivity(Activity a) {
   if (a.kind == Activity::Kind::Move && a.n <= 0) return false;
   a.startUs = nowUs_;
-  if (a.kind == Activity::Kind::Move) a.endUs = nowUs_ + DurationUs(a.n, a.period);
+  if (a.ramped) {
+    const int32_t from = rampAtUs_ == nowUs_ ? rampStep_ : 0;
+    a.ramp.emplace(a.n, a.rampLength, from, a.limit, a.period, Ramping(), model_.PeriodUnitSeconds() * 1e6);
+    if (a.ramp->TooFast()) ++limitFaults_;
+    a.endUs = nowUs_ + a.ramp->DurationUs();
+  } else if (a.kind == Activity::Kind::Move) {
+    a.endUs = nowUs_ + DurationUs(a.n, a.period);
+  }
   current_ = a;
   Record();
   return true;
@@ -194,6 +244,8 @@ void VirtualCutter::Finish() {
   current_.reset();
   nowUs_ = std::max(nowUs_, a.endUs);
   pos_ = a.to;
+  rampStep_ = a.ramp ? a.ramp->EndStep() : 0;
+  rampAtUs_ = nowUs_;
   if (a.kind == Activity::Kind::Homing) {
     homedAxes_ |= a.homingMask;
     UpdateHomed();
@@ -219,12 +271,13 @@ void VirtualCutter::StopMotion(bool holdProgram) {
     current_.reset();
     if (a.fromProgram && a.kind == Activity::Kind::Move && pos_ != a.to) {
       Activity rest = a;
-      const double done = a.endUs > a.startUs ? static_cast<double>(nowUs_ - a.startUs) /
-                                                    static_cast<double>(a.endUs - a.startUs)
-                                              : 1.0;
-      rest.n = std::max<int64_t>(1, std::llround(static_cast<double>(a.n) * (1.0 - done)));
+      const double left = 1.0 - DoneAt(a, nowUs_);
+      rest.n = std::max<int64_t>(1, std::llround(static_cast<double>(a.n) * left));
+      rest.rampLength = std::llround(static_cast<double>(a.rampLength) * left);
+      rest.ramp.reset();
       interrupted_ = rest;
     }
+    rampStep_ = 0;  // stopped where it is
     Record();
   }
   if (executing_ && holdProgram) {

@@ -151,7 +151,9 @@ TEST_F(CutCommandTest, SquareCutPrintsProgressAndSummary) {
   const auto r = RunCli("cut " + Q(dir_ / "square.plt") + " --virtual --model KSX --data " + Q(dir_), true);
   ASSERT_EQ(r.exitCode, 0) << r.out;
   for (const char* expected : {"sent 100% ", "transmission finished", "commands sent: ",
-                               "memory-full waits: 0", "machine time: ", "program: finished"})
+                               "memory-full waits: 0", "machine time: ", "program: finished",
+                               // The planned limits are ones the machine can keep.
+                               "end-of-move limit faults: 0\n"})
     EXPECT_NE(r.out.find(expected), std::string::npos) << expected << "\n" << r.out;
 }
 

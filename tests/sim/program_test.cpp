@@ -34,9 +34,11 @@ TEST(Program, StoredCommandsWaitForGoThenRunInOrder) {
 
   rig.Send(BuildLetter('G'));
   rig.Advance(1500);
-  EXPECT_NEAR(XMm(rig), 15.0, 0.01);
+  // A little behind 15 mm: every move speeds up from rest and slows down to
+  // rest (its limit is 0xFFFF).
+  EXPECT_NEAR(XMm(rig), 15.0, 1.0);
   EXPECT_TRUE(rig.State() & (sb::kWork | sb::kRun));
-  rig.Advance(1600);
+  rig.Advance(1900);
   EXPECT_NEAR(XMm(rig), 30.0, kMm);
   // "SE" ends the program: the job watch sees bit 1 clear.
   EXPECT_FALSE(rig.State() & (sb::kWork | sb::kRun));
@@ -165,9 +167,10 @@ TEST(Program, PausesAndSpeedCommandsRunInProgramOrder) {
   rig.Send(BuildLetter('G'));
   rig.Advance(1200);
   EXPECT_NEAR(XMm(rig), 10.0, kMm);  // pausing
-  rig.Advance(550);                  // 1.75 s: half of the faster move
-  EXPECT_NEAR(XMm(rig), 15.0, 0.05);
-  rig.Advance(300);
+  rig.Advance(550);                  // 1.75 s: the faster move under way
+  EXPECT_GT(XMm(rig), 10.5);
+  EXPECT_LT(XMm(rig), 15.0);  // behind constant speed: it speeds up from rest
+  rig.Advance(1000);
   EXPECT_FALSE(rig.State() & sb::kWork);
 }
 
@@ -179,7 +182,7 @@ TEST(Program, StopHoldsTheProgramAndContinueFinishesTheMove) {
   rig.cutter.PressStop();
   EXPECT_TRUE(rig.State() & sb::kZadanieStopu);
   const double stoppedAt = XMm(rig);
-  EXPECT_NEAR(stoppedAt, 4.0, 0.05);
+  EXPECT_NEAR(stoppedAt, 4.0, 0.5);  // a little behind: the move speeds up from rest
   rig.Advance(3000);
   EXPECT_EQ(XMm(rig), stoppedAt);
   EXPECT_TRUE(rig.State() & sb::kWork);  // still the program's
@@ -237,7 +240,10 @@ TEST(Program, TraceFollowsTheWireWithItsHeating) {
   EXPECT_NEAR(s[2].yFront, 10.5, kMm);
   EXPECT_NEAR(s[2].xBack, 21.0, kMm);
   EXPECT_EQ(s[2].yBack, 0.0);  // only the front tower was chosen
-  EXPECT_NEAR(s[2].timeMs - s[1].timeMs, std::hypot(21.0, 10.5) / 600 * 60000, 1.0);
+  // Constant speed and the two ramps of a move from rest to rest.
+  const double cruiseMs = std::hypot(21.0, 10.5) / 600 * 60000;
+  EXPECT_GT(s[2].timeMs - s[1].timeMs, cruiseMs);
+  EXPECT_LT(s[2].timeMs - s[1].timeMs, cruiseMs + 50.0);
   EXPECT_FALSE(s[3].heating);
 
   const std::string csv = rig.cutter.Trace().Csv();

@@ -215,8 +215,8 @@ int RunCut(const CutOptions& o) {
       konfig, WriterMachineFrom(ctl, true), [&ctl](std::span<const uint8_t> b) { return ctl.SendCommand(b); },
       true, true);
   target.speedTooSlow = [](double asked, double runsAt) {
-    std::cerr << "warning: " << PrintedMessages::Text("Transmission", "predkoscZaMala") << " (" << Fixed(asked, 0)
-              << " mm/min: " << Fixed(runsAt, 0) << " mm/min)\n";
+    std::cerr << "warning: " << PrintedMessages::Text("Transmission", "predkoscZaMala") << " ("
+              << Fixed(asked, 0) << " mm/min: " << Fixed(runsAt, 0) << " mm/min)\n";
   };
   CutProgramRequest request;
   request.cutFrame = !o.skipFrame;
@@ -292,6 +292,7 @@ int RunCut(const CutOptions& o) {
   std::cout << "commands sent: " << arm.licznik << " (" << arm.totalsize << " bytes)\n"
             << "memory-full waits: " << arm.MemoryFullWaits << "\n"
             << "machine time: " << Fixed((clock.Now() - began).count() / 1000.0, 1) << " s\n"
+            << "end-of-move limit faults: " << cutter.LimitFaults() << "\n"
             << "wire: " << Fixed(wire.xFront, 2) << " " << Fixed(wire.yFront, 2) << " mm, heating "
             << (wire.heating ? "on" : "off") << "\n"
             << "program: " << (ended ? "finished" : "not finished") << "\n"

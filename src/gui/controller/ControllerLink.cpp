@@ -37,7 +37,8 @@ class ControllerMessageBox final : public ControllerMessages {
 };
 }  // namespace
 
-ControllerLink::ControllerLink(const ProgramContext& context, TMainForm& form) : QObject(&form) {
+ControllerLink::ControllerLink(const ProgramContext& context, TMainForm& form)
+    : QObject(&form), context_(context) {
   setObjectName("UsbLink");
   const auto request = VirtualCutterFromCommandLine(context.cmd());
   if (request) {
@@ -59,7 +60,12 @@ ControllerLink::ControllerLink(const ProgramContext& context, TMainForm& form) :
     port_ = std::make_unique<LinuxHidPort>();
   }
   usb_ = std::make_unique<TfUsb>(*port_, context.cmd(), clock_);
-  usb_->SetConnectionHandler([&form](bool connected) { form.UstawWygladWgTypuMaszyny(connected); });
+  // A controller found (at start-up or plugged in later) is identified
+  // before anything adapts to it.
+  usb_->SetConnectionHandler([this, &form](bool connected) {
+    if (connected && controller_) controller_->ControllerInit();
+    form.UstawWygladWgTypuMaszyny(connected);
+  });
   form.hooks().controllerPresent = [this] { return usb_->ControllerPresent(); };
   usb_->Create();
   messages_ = std::make_unique<ControllerMessageBox>(context);
@@ -68,7 +74,11 @@ ControllerLink::ControllerLink(const ProgramContext& context, TMainForm& form) :
     identify();
     emit controllerFound();
   });
-  if (usb_->Present) identify();
+  if (usb_->Present) {
+    identify();
+    form.UstawWygladWgTypuMaszyny(true);
+  }
+  if (virtual_) traceFile_ = context.cmd().CmdLineValue("VirtualCutterTrace").value_or("");
 
   poll_ = new QTimer(this);
   poll_->setObjectName("tmrDeviceChanges");
@@ -85,11 +95,25 @@ ControllerLink::ControllerLink(const ProgramContext& context, TMainForm& form) :
 
 ControllerLink::~ControllerLink() {
   usb_->SetFoundHandler({});
+  if (!traceFile_.empty() && virtual_) (void)virtual_->Trace().WriteCsv(traceFile_);
 }
 
 void ControllerLink::identify() {
   controller_->ControllerInit();
   controller_->UpdateCalibration();
+}
+
+bool ControllerLink::WriteTrace() {
+  if (traceFile_.empty() || !virtual_) return true;
+  if (const std::error_code ec = virtual_->Trace().WriteCsv(traceFile_)) {
+    PokazKomunikat(&context_.texts(), context_.programDir(),
+                   QString::fromStdString(context_.texts().dajTxt("Universal", "nieMoznaUtworzycPliku")) +
+                       "\n" + QString::fromStdString(traceFile_) + "\n" +
+                       QString::fromStdString(ec.message()),
+                   true);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace tresmont

@@ -35,6 +35,11 @@ class ControllerLink : public QObject {
   // controller is found; its waits take the operator's stop through pump().
   Controller& controller() { return *controller_; }
   MachineEventPump& pump() { return pump_; }
+  ControllerMessages& messages() { return *messages_; }
+  // With the setting VirtualCutterTrace='file.csv', writes the virtual
+  // cutter's wire trace to that file (also when the program ends); false
+  // when it could not be written (the reason is shown).
+  bool WriteTrace();
   // The virtual cutter when it stands in for the machine, else nullptr.
   VirtualCutter* virtualCutter() { return virtual_; }
   // The status bar mark (objectName "lVirtualCutter"); nullptr with a real port.
@@ -59,6 +64,8 @@ class ControllerLink : public QObject {
   QTimer* poll_ = nullptr;
   QTimer* tick_ = nullptr;  // runs the virtual cutter in real time
   QLabel* mark_ = nullptr;
+  std::string traceFile_;
+  const ProgramContext& context_;
 };
 
 }  // namespace tresmont

@@ -120,7 +120,23 @@ void TMDIChildWindow::paintEvent(QPaintEvent* e) {
   // progress, say) needs no walk over the figures.
   if (!e->region().intersects(QRect(0, 0, width(), height() - StatusBar_->height()))) return;
   prj_->brek = false;
-  PaintProject(painter, *prj_, view());
+  const ProjectView v = view();
+  PaintProject(painter, *prj_, v);
+  wire_.Paint(painter, v);
+}
+
+void TMDIChildWindow::ShowWire(TPoint at) {
+  const ProjectView v = view();
+  const QRect before = wire_.LastMoveRect(v);
+  if (!wire_.Add(at)) return;
+  // Only around the wire's last move: the figures are not walked again.
+  update(before.united(wire_.LastMoveRect(v)));
+}
+
+void TMDIChildWindow::ClearWire() {
+  if (wire_.Empty()) return;
+  wire_.Clear();
+  update();
 }
 
 void TMDIChildWindow::resizeEvent(QResizeEvent* e) {

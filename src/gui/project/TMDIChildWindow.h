@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "gui/project/ProjectEventPump.h"
+#include "gui/project/WireOverlay.h"
 #include "program/StreamWriter.h"
 #include "project/ProjectHost.h"
 #include "project/ProjectView.h"
@@ -73,6 +74,11 @@ class TMDIChildWindow : public QWidget, private ProjectHost {
   bool zoomed() const { return zoom_ != 1.0 || panX_ != 0.0 || panY_ != 0.0; }
   void resetZoom();
 
+  // While a program runs: the wire at (drawing units) and the path cut so far.
+  void ShowWire(TPoint at);
+  void ClearWire();
+  const WireOverlay& wireOverlay() const { return wire_; }
+
   QSize sizeHint() const override { return {640, 480}; }
 
  protected:
@@ -108,6 +114,7 @@ class TMDIChildWindow : public QWidget, private ProjectHost {
   void openInfo();
 
   bool busy_ = false;
+  WireOverlay wire_;
   // Zoom and pan over the fitted view: screen = fitted × zoom_ + pan.
   double zoom_ = 1.0, panX_ = 0.0, panY_ = 0.0;
   QPointF dragFrom_;

@@ -87,7 +87,11 @@ TEST_F(TsterWindowTest, ArrowKeysJogTheVirtualCutterAndThePanelShowsWhereItStand
   const double x = cutter.Wire().xFront;
   EXPECT_GT(x, 0.0);
   Wait(300);  // a few polls
-  EXPECT_NEAR(Label("wmxf").toDouble(), x, 0.001);
+  // The stop ends the move within a step or two; the panel shows where it stood still.
+  const double stoppedAt = cutter.Wire().xFront;
+  EXPECT_NEAR(stoppedAt, x, 0.05);
+  // The controller reports positions in hundredths of a millimetre.
+  EXPECT_NEAR(Label("wmxf").toDouble(), stoppedAt, 0.0051);
   EXPECT_EQ(Label("lwmxf"), "X=");
   // Status panel 1: the machine's state from the poll.
   EXPECT_EQ(form_->statusPanels()->text(1), "Machine ready\r\nHome the machine first");

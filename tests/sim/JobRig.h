@@ -1,0 +1,158 @@
+#pragma once
+// The job control over the virtual cutter on a virtual clock: a project
+// loaded from HPGL text, the manual panel polling, the transmission and the
+// job's one-second tick run as the program's timers would run them.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TransmitRig.h"
+#include "app/JobControl.h"
+#include "config/ConfigControllerFacts.h"
+#include "config/KonfigMessages.h"
+#include "config/konfig.h"
+#include "formats/HPGL.h"
+#include "geometry/Units.h"
+#include "manual/Tster.h"
+#include "project/okno_plt.h"
+
+namespace tresmont::testing {
+
+class RecordingJobHost final : public JobControlHost {
+ public:
+  explicit RecordingJobHost(TTransArm& arm) : arm_(arm) {}
+  TMDIChild* ActiveProject() override { return project; }
+  std::string ActiveCaption() override { return "drawing.plt"; }
+  int ProjectCount() override { return project ? 1 : 0; }
+  bool StartTransmission(const std::filesystem::path& file) override { return arm_.start(file); }
+  void Message(PanelMessageKind, const std::string& header, const std::string& text) override {
+    messages.push_back(header.empty() ? text : header + ": " + text);
+  }
+  JobAnswer Ask(JobQuestion, const std::string& text) override {
+    asked.push_back(text);
+    messages.push_back(text);
+    if (answers.empty()) return JobAnswer::Cancel;
+    const JobAnswer a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  void ShowStatus(int panel, const std::string& text, uint32_t) override {
+    if (panel >= 0 && panel < 5) status[panel] = text;
+  }
+  int Count(const std::string& part) const {
+    int n = 0;
+    for (const std::string& m : messages) n += m.find(part) != std::string::npos;
+    return n;
+  }
+
+  TMDIChild* project = nullptr;
+  std::deque<JobAnswer> answers;
+  std::vector<std::string> messages, asked;
+  std::string status[5];
+
+ private:
+  TTransArm& arm_;
+};
+
+inline std::string KeyText(std::string_view section, std::string_view key) {
+  return std::string(section) + "/" + std::string(key);
+}
+
+struct JobRig {
+  explicit JobRig(std::string_view code = "KSP", std::vector<std::string> params = {})
+      : cmd(std::move(params)),
+        cutter(clock, *FindCutterModel(code)),
+        tap(cutter, clock),
+        usb(tap, cmd, clock),
+        ctl(usb, cmd, clock, pump, messages),
+        arm(ctl, clock, pump, messages, KeyText),
+        konfig(folder.path(), facts, konfigMessages),
+        host(arm),
+        job(ctl, clock, arm, konfig, cmd, host, KeyText, folder.path() / "data"),
+        panel(ctl, clock, job, KeyText) {
+    std::filesystem::create_directories(folder.path() / "data");
+    usb.Create();
+    ctl.ControllerInit();
+    panel.Create();
+    panel.Activate();
+    job.SetPanel(&panel);
+    konfig.cbPominOpoznienieStartu.SetChecked(true);
+    konfig.AddFrame.SetChecked(false);
+  }
+
+  // Loads HPGL text as the active project.
+  void Open(const std::string& hpgl) {
+    const auto file = folder.path() / "drawing.plt";
+    std::ofstream(file, std::ios::binary) << hpgl;
+    project = std::make_unique<TMDIChild>(konfig, projectHost);
+    project->ImportFileType = kFileHpgl;
+    ASSERT_EQ(project->Load(file, 255), LoadOutcome::Loaded);
+    host.project = project.get();
+  }
+
+  void Home() {
+    uint8_t mask = home::kX | home::kY;
+    if (ctl.Params.IndependentY) mask |= home::kYBack;
+    ctl.SendCommand(BuildHome(mask));
+    RunMachine(600'000, [this] { return !(cutter.State() & (sb::kRun | sb::kBazowanie)); });
+    if (cutter.Model().HomingDeclared()) ctl.SendCommand(BuildSettingShort(setting::kHomingDone));
+    ASSERT_TRUE(cutter.State() & sb::kByloBazowanie);
+  }
+  // Immediate move of both towers to x, y mm.
+  void MoveTo(double x, double y) {
+    ctl.ReadPositions();
+    ctl.SetFrontBack(true, true);
+    const int64_t dx = Round64((x * 100 - ctl.PlotState.abspos[XF]) * ctl.Params.ScaleX);
+    const int64_t dy = Round64((y * 100 - ctl.PlotState.abspos[YF]) * ctl.Params.ScaleY);
+    ctl.SendMove(ctl.BuildMove('A', dx, dy, 0, kNoMoveParameter));
+    RunMachine(600'000, [this] { return !(cutter.State() & sb::kRun); });
+  }
+  // The machine alone (no timers) until done or ms passed.
+  void RunMachine(int ms, const std::function<bool()>& done) {
+    const Clock::Ms end = clock.Now() + Clock::Ms(ms);
+    while (!done() && clock.Now() < end) {
+      clock.Advance(Clock::Ms(50));
+      cutter.Update();
+    }
+  }
+  // The program's timers for up to ms of machine time, or until done.
+  void Run(
+      int ms, const std::function<bool()>& done = [] { return false; }) {
+    const Clock::Ms end = clock.Now() + Clock::Ms(ms);
+    while (clock.Now() < end && !done()) {
+      const Clock::Ms now = clock.Now();
+      if (arm.Enabled() && now >= nextArm) nextArm = clock.Now() + arm.tick();
+      if (now >= nextPanel) nextPanel = clock.Now() + panel.Tick();
+      if (now >= nextJob) nextJob = clock.Now() + job.Tick();
+      clock.Advance(Clock::Ms(10));
+      cutter.Update();
+    }
+  }
+  bool Ended() const { return !arm.Enabled() && !ctl.JobRunning; }
+
+  testing::TempFolder folder;
+  VirtualClock clock;
+  CommandLine cmd;
+  ScriptedEventPump pump;
+  LoggedMessages messages;
+  VirtualCutter cutter;
+  TapPort tap;
+  TfUsb usb;
+  Controller ctl;
+  TTransArm arm;
+  NoControllerFacts facts;
+  RecordedKonfigMessages konfigMessages;
+  TDlgkonfig konfig;
+  RecordedProjectHost projectHost;
+  std::unique_ptr<TMDIChild> project;
+  RecordingJobHost host;
+  JobControl job;
+  Tster panel;
+  Clock::Ms nextArm{0}, nextPanel{0}, nextJob{0};
+};
+
+}  // namespace tresmont::testing
