@@ -19,6 +19,8 @@ int main(int argc, char** argv) {
   tresmont::cli::AddMachineCommand(app, context);
   tresmont::cli::AddProgramCommand(app, context);
   tresmont::cli::AddCutCommand(app, context);
+  tresmont::cli::AddCalibrateCommand(app, context);
+  tresmont::cli::AddMemoryCommand(app, context);
 
   CLI11_PARSE(app, argc, argv);
   if (app.get_subcommands().empty()) std::cout << app.help();

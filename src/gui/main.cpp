@@ -5,11 +5,13 @@
 #include "app/Startup.h"
 #include "app/Version.h"
 #include "config/konfig.h"
+#include "controller/ControllerFacts.h"
 #include "gui/app/Komunikat.h"
 #include "gui/app/MainForm.h"
 #include "gui/app/MainJobControl.h"
 #include "gui/app/SingleInstance.h"
 #include "gui/config/KonfigMessageBox.h"
+#include "gui/config/TDlgkonfigWindow.h"
 #include "gui/controller/ControllerLink.h"
 #include "gui/manual/ManualPanel.h"
 #include "gui/project/ProjectWindows.h"
@@ -41,15 +43,20 @@ int main(int argc, char** argv) {
   // The link to the cutter (or the virtual cutter); the main window owns it.
   auto* link = new tresmont::ControllerLink(context, mainForm);
 
-  // The configuration store; the controller link answers for the machine
-  // once it exists.
-  tresmont::NoControllerFacts noController;
+  // The configuration store; the controller link answers for the machine.
+  tresmont::ControllerFacts machineFacts(link->controller());
   tresmont::KonfigMessageBox konfigMessages(context.texts(), context.programDir());
-  tresmont::TDlgkonfig konfig(context.dataDir(), noController, konfigMessages);
+  tresmont::TDlgkonfig konfig(context.dataDir(), machineFacts, konfigMessages);
   konfig.SetStraightWirePowerLimits(
       {context.switches().workPowerMinimum, context.switches().workPowerMaximum});
   konfig.Create(context.cmd(), QCoreApplication::applicationFilePath().toStdString());
   mainForm.AttachKonfig(&konfig);
+  tresmont::ApplyKonfig(konfig, link->controller());
+  // The configuration window (F6).
+  tresmont::TDlgkonfigWindow konfigWindow(konfig, context, &link->controller(), konfigMessages, &mainForm);
+  tresmont::InstallKonfigWindow(mainForm, konfigWindow, &link->controller());
+  QObject::connect(link, &tresmont::ControllerLink::controllerFound, &konfigWindow,
+                   &tresmont::TDlgkonfigWindow::ControllerChanged);
   // What the readers keep from one file to the next, for the whole run.
   tresmont::ReaderMemory readerMemory;
   tresmont::ProjectWindowServices projects;

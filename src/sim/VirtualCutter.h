@@ -94,6 +94,10 @@ class VirtualCutter final : public HidPort {
   uint8_t ActiveSpeedSet() const { return speedSet_; }
   const std::array<int32_t, 4>& Periods() const { return periods_; }
   uint32_t PowerValue(uint8_t set) const { return set < power_.size() ? power_[set] : 0; }
+  // Settings of "S": display unit, wire output, acceleration factor.
+  int32_t UnitsSetting() const { return units_; }
+  int32_t WireOutputSetting() const { return wireOutput_; }
+  int32_t AccelerationSetting() const { return acceleration_; }
   std::size_t ProgramBytes() const { return programBytes_; }
   std::size_t ProgramCommands() const { return program_.size(); }
   uint8_t MemoryByte(uint8_t address) const { return memory_[address]; }

@@ -17,5 +17,7 @@ void AddPlanCommand(CLI::App& app, Context& context);
 void AddMachineCommand(CLI::App& app, Context& context);
 void AddProgramCommand(CLI::App& app, Context& context);
 void AddCutCommand(CLI::App& app, Context& context);
+void AddCalibrateCommand(CLI::App& app, Context& context);
+void AddMemoryCommand(CLI::App& app, Context& context);
 
 }  // namespace tresmont::cli

@@ -10,6 +10,7 @@
 #include "app/Folders.h"
 #include "app/Numbers.h"
 #include "commands/Commands.h"
+#include "config/KonfigCatalogue.h"
 #include "config/konfig.h"
 
 namespace tresmont::cli {
@@ -162,6 +163,25 @@ int Set(const SetOptions& o) {
   return 0;
 }
 
+// Every field with its kind, unit, range and default; --markdown writes the
+// reference page docs/configuration.md.
+int Fields(bool markdown) {
+  NoControllerFacts facts;
+  RecordedKonfigMessages messages;
+  TDlgkonfig k(fs::path(), facts, messages);
+  if (markdown) {
+    std::cout << KonfigFieldsMarkdown(k);
+    return 0;
+  }
+  for (const KonfigField* f : k.Fields()) {
+    const KonfigFieldInfo info = FieldInfo(f->Name());
+    std::cout << f->Name() << "\t" << FieldKindName(f->Kind()) << "\tunit=" << info.unit
+              << "\trange=" << f->RangeText() << "\tdefault=" << f->DefaultText()
+              << (f->Persisted() ? "" : "\tcontroller memory") << "\n";
+  }
+  return 0;
+}
+
 }  // namespace
 
 void AddConfigCommand(CLI::App& app, Context& context) {
@@ -187,6 +207,12 @@ void AddConfigCommand(CLI::App& app, Context& context) {
                      "program switch that widens limits, e.g. TSEP or RPML; give the machine's switches on "
                      "every call, as the file is saved with the limits in force");
   setCmd->callback([set, &context] { context.exitCode = Set(*set); });
+
+  auto markdown = std::make_shared<bool>(false);
+  auto* fieldsCmd =
+      config->add_subcommand("fields", "List every setting with its kind, unit, range and default");
+  fieldsCmd->add_flag("--markdown", *markdown, "write the reference page (docs/configuration.md)");
+  fieldsCmd->callback([markdown, &context] { context.exitCode = Fields(*markdown); });
 }
 
 }  // namespace tresmont::cli

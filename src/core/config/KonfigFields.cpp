@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/Numbers.h"
+#include "app/NumericField.h"
 
 namespace tresmont {
 
@@ -79,10 +80,7 @@ void KonfigNumber::SetValue(double v) {
 }
 
 double KonfigNumber::Bound(double v) const {
-  if (max_ == min_) return v;
-  if (v < min_) return min_;
-  if (v > max_) return max_;
-  return v;
+  return BoundValue(v, min_, max_);
 }
 
 std::string KonfigNumber::ValueText() const {

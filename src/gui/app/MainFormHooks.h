@@ -31,6 +31,8 @@ struct MainFormHooks {
   std::function<bool(QWidget* project, const ProjectWindowRequest& request)> loadProjectWindow;
   // Builds a project window's plan again after the configuration changed.
   std::function<void(QWidget* project)> rebuildProjectPlan;
+  // Gives a project window the X feed direction of the configuration (+1 or -1).
+  std::function<void(QWidget* project, int feed)> setProjectFeedDirection;
   // Builds the independent-cutting mix window from the FRONT and BACK windows
   // (pomieszaj). Empty: an empty placeholder window captioned caption.
   std::function<QWidget*(const std::string& caption, const std::filesystem::path& sourceFile)>

@@ -70,8 +70,12 @@ ControllerLink::ControllerLink(const ProgramContext& context, TMainForm& form)
   usb_->Create();
   messages_ = std::make_unique<ControllerMessageBox>(context);
   controller_ = std::make_unique<Controller>(*usb_, context.cmd(), clock_, pump_, *messages_);
+  usb_->SetFoundHandler([this] {
+    identify();
+    emit controllerFound();
+  });
   if (usb_->Present) {
-    controller_->ControllerInit();
+    identify();
     form.UstawWygladWgTypuMaszyny(true);
   }
   if (virtual_) traceFile_ = context.cmd().CmdLineValue("VirtualCutterTrace").value_or("");
@@ -90,7 +94,13 @@ ControllerLink::ControllerLink(const ProgramContext& context, TMainForm& form)
 }
 
 ControllerLink::~ControllerLink() {
+  usb_->SetFoundHandler({});
   if (!traceFile_.empty() && virtual_) (void)virtual_->Trace().WriteCsv(traceFile_);
+}
+
+void ControllerLink::identify() {
+  controller_->ControllerInit();
+  controller_->UpdateCalibration();
 }
 
 bool ControllerLink::WriteTrace() {

@@ -31,8 +31,8 @@ class ControllerLink : public QObject {
 
   TfUsb& usb() { return *usb_; }
   Clock& clock() { return clock_; }
-  // The program's controller over the link; its waits take the operator's
-  // stop through pump().
+  // The program's controller over the link, identified whenever the
+  // controller is found; its waits take the operator's stop through pump().
   Controller& controller() { return *controller_; }
   MachineEventPump& pump() { return pump_; }
   ControllerMessages& messages() { return *messages_; }
@@ -47,7 +47,13 @@ class ControllerLink : public QObject {
   // The timer that runs the virtual cutter; nullptr with a real port.
   QTimer* virtualClockTimer() const { return tick_; }
 
+ signals:
+  // The controller was found again and identified (its calibration refreshed).
+  void controllerFound();
+
  private:
+  void identify();
+
   SteadyClock clock_;
   std::unique_ptr<HidPort> port_;
   VirtualCutter* virtual_ = nullptr;

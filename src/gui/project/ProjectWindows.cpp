@@ -48,6 +48,12 @@ void InstallProjectWindows(TMainForm& form, const ProjectWindowServices& service
   hooks.rebuildProjectPlan = [](QWidget* content) {
     if (TMDIChildWindow* w = Project(content)) w->RebuildPlan();
   };
+  hooks.setProjectFeedDirection = [](QWidget* content, int feed) {
+    if (TMDIChildWindow* w = Project(content)) {
+      w->project().kierPosuwuX_Symul = int8_t(feed);
+      w->project().kierPosuwuX_Ciecie = int8_t(feed);
+    }
+  };
 
   hooks.projectHasFigures = [](QWidget* content) {
     TMDIChildWindow* w = Project(content);
