@@ -91,6 +91,16 @@ TEST(JobControl, StartCutsTheDrawingToItsEnd) {
   }
 }
 
+TEST(JobControl, ASpeedTooSlowForTheMachineIsSaidOnceBeforeTheCut) {
+  // The 16-bit period of these models cannot run at 50 mm/min.
+  JobRig rig("oZ");
+  ReadyAt(rig, 100, 100);
+  rig.konfig.szybkoscObrobki.SetValue(50);
+  rig.job.Start1Click();
+  EXPECT_TRUE(rig.arm.Enabled());
+  EXPECT_EQ(rig.host.Count("Transmission/predkoscZaMala"), 1);
+}
+
 TEST(JobControl, StopHoldsTheMachineAndContinueFinishesTheCut) {
   JobRig rig;
   ReadyAt(rig, 100, 100);

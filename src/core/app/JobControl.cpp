@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 #include "app/StatusPanels.h"
 #include "config/konfig.h"
@@ -125,9 +127,13 @@ bool JobControl::Launch(TMDIChild& prj) {
   // The program is written whole before anything goes to the controller; a
   // file that cannot be written stops the start here.
   const bool front = panel_ ? panel_->Front() : true, back = panel_ ? panel_->Back() : true;
-  const CutProgramTarget target = CutProgramTargetFrom(
+  CutProgramTarget target = CutProgramTargetFrom(
       konfig_, WriterMachineFrom(ctl_, front),
       [this](std::span<const uint8_t> b) { return ctl_.SendCommand(b); }, front, back);
+  // A speed the machine cannot run as slowly as asked is said once, after
+  // the program is written, with the speed it will run at.
+  std::optional<std::pair<double, double>> tooSlow;
+  target.speedTooSlow = [&tooSlow](double asked, double runsAt) { tooSlow.emplace(asked, runsAt); };
   const std::filesystem::path file = ProgramFile();
   const CutProgramResult written = WriteCutProgram(prj, file, target, request);
   if (written.status == CutProgramStatus::FileError) {
@@ -140,6 +146,12 @@ bool JobControl::Launch(TMDIChild& prj) {
     return false;
   }
   if (written.walk.stopped) return false;
+  if (tooSlow) {
+    char speeds[64];
+    std::snprintf(speeds, sizeof speeds, " (%.0f mm/min: %.0f mm/min)", tooSlow->first, tooSlow->second);
+    host_.Message(PanelMessageKind::Warning, Txt("Universal", "uwaga"),
+                  Txt("Transmission", "predkoscZaMala") + speeds);
+  }
   return PrepareAndStart(prj);
 }
 
