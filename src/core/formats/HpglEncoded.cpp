@@ -1,5 +1,6 @@
 #include "formats/HpglEncoded.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tresmont {
@@ -27,7 +28,8 @@ std::vector<HpglEncodedStep> DecodePolylineEncoded(std::string_view data) {
     if (pendingFlag == ':') {
       steps.push_back({HpglEncodedStep::SelectPen, false, value, 0});
     } else if (pendingFlag == '>') {
-      fractionBits = int(value);
+      // Kept to what a double can scale by: a wild count would overflow the int.
+      fractionBits = int(std::clamp(value, -64.0, 64.0));
     } else if (!haveX) {
       x = std::ldexp(value, -fractionBits);
       haveX = true;

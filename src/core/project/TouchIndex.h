@@ -16,6 +16,7 @@
 //
 // Touching is always decided on the figures' current points; a moved vertex
 // may be met twice (where it was indexed and where it is now).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -66,6 +67,10 @@ class TouchIndex {
   // does not hold only figure skip (-1: none); f returns false to stop.
   template <class F>
   bool ForEachNear(const TPoint& q, int skip, F f) const;
+  // Calls g(cell) for the grid cells around q (the cell of q and its eight
+  // neighbours inside the grid) until g answers false; false then.
+  template <class G>
+  bool ForEachCellAround(const TPoint& q, G g) const;
   // The same for the entries of one figure.
   template <class F>
   void ForEachNearOf(const TPoint& q, int fig, F f) const;
@@ -85,20 +90,25 @@ class TouchIndex {
   uint32_t seenNow_ = 0;
 };
 
+template <class G>
+bool TouchIndex::ForEachCellAround(const TPoint& q, G g) const {
+  const int64_t cx = CellX(q.X), cy = CellY(q.Y);
+  for (int64_t j = std::max<int64_t>(cy - 1, 0); j <= std::min<int64_t>(cy + 1, gy_ - 1); ++j)
+    for (int64_t i = std::max<int64_t>(cx - 1, 0); i <= std::min<int64_t>(cx + 1, gx_ - 1); ++i)
+      if (!g(std::size_t(j * gx_ + i))) return false;
+  return true;
+}
+
 template <class F>
 bool TouchIndex::ForEachNear(const TPoint& q, int skip, F f) const {
-  const int64_t cx = CellX(q.X), cy = CellY(q.Y);
-  for (int64_t j = cy - 1; j <= cy + 1; ++j) {
-    if (j < 0 || j >= gy_) continue;
-    for (int64_t i = cx - 1; i <= cx + 1; ++i) {
-      if (i < 0 || i >= gx_) continue;
-      const std::size_t c = std::size_t(j * gx_ + i);
-      const uint32_t b = start_[c], e = start_[c + 1];
-      if (b == e || (entries_[b].fig == skip && entries_[e - 1].fig == skip)) continue;
-      for (uint32_t k = b; k < e; ++k)
-        if (!f(entries_[k])) return false;
-    }
-  }
+  const bool whole = ForEachCellAround(q, [&](std::size_t c) {
+    const uint32_t b = start_[c], e = start_[c + 1];
+    if (b == e || (entries_[b].fig == skip && entries_[e - 1].fig == skip)) return true;
+    for (uint32_t k = b; k < e; ++k)
+      if (!f(entries_[k])) return false;
+    return true;
+  });
+  if (!whole) return false;
   for (const Entry& x : extra_)
     if (!f(x)) return false;
   return true;
@@ -106,25 +116,20 @@ bool TouchIndex::ForEachNear(const TPoint& q, int skip, F f) const {
 
 template <class F>
 void TouchIndex::ForEachNearOf(const TPoint& q, int fig, F f) const {
-  const int64_t cx = CellX(q.X), cy = CellY(q.Y);
-  for (int64_t j = cy - 1; j <= cy + 1; ++j) {
-    if (j < 0 || j >= gy_) continue;
-    for (int64_t i = cx - 1; i <= cx + 1; ++i) {
-      if (i < 0 || i >= gx_) continue;
-      const std::size_t c = std::size_t(j * gx_ + i);
-      uint32_t b = start_[c], e = start_[c + 1];
-      if (b == e || fig < entries_[b].fig || fig > entries_[e - 1].fig) continue;
-      // Entries of a cell are ordered by figure: find fig's run.
-      while (b < e) {
-        const uint32_t m = b + (e - b) / 2;
-        if (entries_[m].fig < fig)
-          b = m + 1;
-        else
-          e = m;
-      }
-      for (uint32_t k = b; k < start_[c + 1] && entries_[k].fig == fig; ++k) f(entries_[k]);
+  ForEachCellAround(q, [&](std::size_t c) {
+    uint32_t b = start_[c], e = start_[c + 1];
+    if (b == e || fig < entries_[b].fig || fig > entries_[e - 1].fig) return true;
+    // Entries of a cell are ordered by figure: find fig's run.
+    while (b < e) {
+      const uint32_t m = b + (e - b) / 2;
+      if (entries_[m].fig < fig)
+        b = m + 1;
+      else
+        e = m;
     }
-  }
+    for (uint32_t k = b; k < start_[c + 1] && entries_[k].fig == fig; ++k) f(entries_[k]);
+    return true;
+  });
   for (const Entry& x : extra_)
     if (x.fig == fig) f(x);
 }

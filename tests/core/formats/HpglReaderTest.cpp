@@ -228,6 +228,15 @@ TEST(HpglReader, EncodedPolylines) {
   ExpectFigures(cases);
 }
 
+TEST(HpglReader, EncodedWildFractionCountIsHarmless) {
+  // A fractional-bits count far beyond any real plot scales the next pair
+  // to nothing instead of overflowing.
+  const ReadResult r = ReadAll("PA100,100;PE>" + Encode(4e15) + Encode(5000) + Encode(5000) + ";PU;");
+  EXPECT_FALSE(r.error) << r.error.message;
+  for (const tfigura& f : r.figures)
+    for (const TPoint& p : f.p) EXPECT_EQ(p, (TPoint{100, 100}));
+}
+
 TEST(HpglReader, FinishedFigureHasBoundingBox) {
   const ReadResult r = ReadAll("SP1;PA-40,80;PD120,80,120,-8,-40,80;PU;");
   ASSERT_EQ(r.figures.size(), 1u);

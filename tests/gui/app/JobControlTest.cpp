@@ -37,25 +37,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Closes every message window that shows up, keeping its text.
-class MessageCatcher {
- public:
-  MessageCatcher() {
-    timer_.setInterval(5);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* k = qobject_cast<TfKomunikat*>(w); k && k->isVisible()) {
-          texts.push_back(k->naglowek + "|" + k->linia1 + k->linia2);
-          k->done(0);
-        }
-    });
-    timer_.start();
-  }
-  QStringList texts;
-
- private:
-  QTimer timer_;
-};
+using testing::MessageCatcher;
 
 // A 20 x 15 mm frame with a triangle inside.
 constexpr const char* kDrawing =
