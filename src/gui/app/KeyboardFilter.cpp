@@ -111,7 +111,8 @@ bool KeyboardFilter::handle(QKeyEvent* e) {
     case HookAction::Stop:
       return trigger("Wstrzymaj1");
     case HookAction::ManualPanelKey:
-      if (!form_.hooks().manualPanelKey) return false;
+      // Arrow keys in an open menu choose its items; they never jog the machine.
+      if (!form_.hooks().manualPanelKey || QApplication::activePopupWidget()) return false;
       form_.hooks().manualPanelKey(e);
       return true;
     case HookAction::Simulation:

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
 #include <QTimer>
 #include <QWindow>
 
@@ -95,6 +96,18 @@ TEST_F(TsterWindowTest, ArrowKeysJogTheVirtualCutterAndThePanelShowsWhereItStand
   EXPECT_EQ(Label("lwmxf"), "X=");
   // Status panel 1: the machine's state from the poll.
   EXPECT_EQ(form_->statusPanels()->text(1), "Machine ready\r\nHome the machine first");
+}
+
+TEST_F(TsterWindowTest, ArrowKeysInAnOpenMenuDoNotJog) {
+  QMenu menu(form_.get());
+  menu.addAction("one");
+  menu.addAction("two");
+  menu.popup(form_->mapToGlobal(QPoint(10, 10)));
+  ASSERT_EQ(QApplication::activePopupWidget(), &menu);
+  Key(*form_, QEvent::KeyPress, Qt::Key_Down);
+  EXPECT_FALSE(panel_->ster().KeyJogActive);
+  EXPECT_FALSE(link_->virtualCutter()->State() & sb::kRun);
+  menu.close();
 }
 
 TEST_F(TsterWindowTest, HeatingWhileJoggingWarnsInStatusPanel2) {
