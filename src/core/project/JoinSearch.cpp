@@ -50,6 +50,11 @@ JoinSearch::JoinSearch(const TMDIChild& w, JoinVariant v, int container, std::ve
     dense_.assign(size_t(figs_.back()) + 1, -1);
     for (size_t i = 0; i < n; ++i) dense_[size_t(figs_[i])] = int32_t(i);
   }
+  facts_.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    const tfigura& f = Fig(int(i));
+    facts_[i] = {f.poziom, f.lezy_w, f.typ == 0};
+  }
   alive_.assign(n, 0);
   bucket_.assign(n, -1);
   nEntries_.assign(n, 0);
@@ -113,13 +118,13 @@ bool JoinSearch::IsSource(int local) const {
 }
 
 bool JoinSearch::PairAllowed(int s, int t) const {
-  const tfigura& S = Fig(s);
-  const tfigura& T = Fig(t);
+  const Facts& S = facts_[size_t(s)];
+  const Facts& T = facts_[size_t(t)];
   if (!Container()) {
-    if (S.poziom > T.poziom) return false;
-    if (S.poziom > 1 && S.poziom == T.poziom && S.lezy_w != T.lezy_w) return false;
+    if (S.level > T.level) return false;
+    if (S.level > 1 && S.level == T.level && S.lezyW != T.lezyW) return false;
   }
-  if (Large()) return S.typ == 0 || T.typ == 0 || InNeighbours(S, figs_[size_t(t)]);
+  if (Large()) return S.open || T.open || InNeighbours(Fig(s), figs_[size_t(t)]);
   return true;
 }
 
@@ -258,7 +263,7 @@ JoinSearch::Cand JoinSearch::BestFor(int s) const {
   if (closedLarge) {
     for (const int32_t tf : S.tab_naj) {
       const int t = Local(tf);
-      if (t < 0 || !alive_[size_t(t)] || Fig(t).typ == 0 || !PairAllowed(s, t)) continue;
+      if (t < 0 || !alive_[size_t(t)] || facts_[size_t(t)].open || !PairAllowed(s, t)) continue;
       const tfigura& T = Fig(t);
       for (const From& f : from) {
         if (LeastCost(boxes_[size_t(t)].Distance2(f.q), SourceWeight(f.sp)) > best.cost) continue;

@@ -96,6 +96,13 @@ class JoinSearch {
   const std::vector<int>& log_;
   size_t logRead_;
   int32_t minW_;
+  // What the pair rules read of a member, kept together for the searches'
+  // sake; a search lasts while joins are appended, which change none of it.
+  struct Facts {
+    int32_t level = 0, lezyW = -1;
+    bool open = false;
+  };
+  std::vector<Facts> facts_;
   std::vector<char> alive_;      // an unjoined target
   std::vector<int32_t> bucket_;  // target's bucket, -1 none
   std::vector<int32_t> nEntries_;
