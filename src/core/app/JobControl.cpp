@@ -194,6 +194,7 @@ bool JobControl::PrepareAndStart(TMDIChild& prj) {
   ticks_ = 0;
   stopwatch_.Start();
   CutStartRecord record;
+  record.machine = ctl_.PlotState.info1;
   record.projectName = host_.ActiveCaption();
   record.configName = konfig_.WindowCaption();
   record.cutSpeed = konfig_.CuttingSpeed();
