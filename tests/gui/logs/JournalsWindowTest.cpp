@@ -16,6 +16,7 @@
 
 #include "../../core/app/TempFolder.h"
 #include "../GuiTest.h"
+#include "app/Version.h"
 #include "gui/app/MainForm.h"
 #include "gui/logs/JournalsWindow.h"
 #include "gui/logs/TFormLogViewerWindow.h"
@@ -88,7 +89,7 @@ TEST_F(JournalsWindowTest, ALongMonthIsShownWholeAndADamagedOneAsFarAsItReads) {
     month +=
         "2024-05-01 10:00:00 - Start cutting.\r\n            Project: part" + std::to_string(i) + ".plt\r\n";
   Write(Logs() / "Log_2024_05.txt", month);
-  Write(Logs() / "Log_2024_06.txt", std::string("2024-06-01 10:00:00 - St\0\xff", 27));
+  Write(Logs() / "Log_2024_06.txt", std::string("2024-06-01 10:00:00 - St\0\xff", 26));
   TFormLogViewerWindow* viewer = journals_->viewer();
   auto* list = viewer->findChild<QComboBox*>("cmbLogList");
   auto* memo = viewer->findChild<QPlainTextEdit*>("memLogText");
@@ -153,6 +154,9 @@ TEST_F(JournalsWindowTest, ScreenshotOfTheViewer) {
   const char* target = std::getenv("TRESMONT_SCREENSHOT");
   if (!target) GTEST_SKIP() << "TRESMONT_SCREENSHOT not set";
   Start();
+  // The test's own folders are no sight for the documentation: the journal
+  // begins with the cut.
+  fs::remove(Logs() / "Log_2024_05.txt");
   Journals& j = journals_->journals();
   CutStartRecord cut;
   cut.projectName = "wing_root.plt";
