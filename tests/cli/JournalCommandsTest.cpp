@@ -57,7 +57,8 @@ TEST_F(JournalCommandsTest, HeadlessCutLeavesEventsAndAJobRecord) {
   EXPECT_NE(cut.out.find("journal: " + (logs[0].extension() == ".txt" ? logs[0] : logs[1]).string()),
             std::string::npos)
       << cut.out;
-  const auto start = journal.find(" - Start cutting.\r\n            Project: frame.plt\r\n");
+  const auto start =
+      journal.find(" - Start cutting.\r\n            Project: " + (dir_ / "frame.plt").string() + "\r\n");
   const auto end = journal.find(" - End of cutting.\r\n            Cutting time: 00:00:");
   EXPECT_NE(start, std::string::npos) << journal;
   EXPECT_NE(end, std::string::npos) << journal;
@@ -74,7 +75,9 @@ TEST_F(JournalCommandsTest, HeadlessCutLeavesEventsAndAJobRecord) {
   // What the viewer shows, and the job, as text.
   const auto all = RunCli("logs" + Data(), true);
   ASSERT_EQ(all.exitCode, 0) << all.out;
-  EXPECT_NE(all.out.find("Start cutting.\n            Project: frame.plt\n"), std::string::npos) << all.out;
+  EXPECT_NE(all.out.find("Start cutting.\n            Project: " + (dir_ / "frame.plt").string() + "\n"),
+            std::string::npos)
+      << all.out;
   EXPECT_NE(all.out.find("== Jobs\n"), std::string::npos) << all.out;
   EXPECT_NE(all.out.find("Cut completed"), std::string::npos) << all.out;
   const auto onlyJobs = RunCli("logs --kind jobs" + Data(), true);

@@ -287,7 +287,10 @@ int RunCut(const CutOptions& o) {
   if (journals.get()) {
     CutStartRecord record;
     record.machine = model->product;
-    record.projectName = std::filesystem::path(o.file).filename().string();
+    // The project window's caption: the file's full path.
+    std::error_code ec;
+    const auto absolute = std::filesystem::absolute(o.file, ec);
+    record.projectName = (ec ? std::filesystem::path(o.file) : absolute).string();
     record.configName = konfig.WindowCaption();
     record.cutSpeed = konfig.CuttingSpeed();
     record.workPower = konfig.WorkPower();
@@ -333,7 +336,13 @@ int RunCut(const CutOptions& o) {
             << "program: " << (ended ? "finished" : "not finished") << "\n"
             << FinalState(cutter) << "\n";
   if (Journals* j = journals.get()) {
-    std::cout << "journal: " << j->events()->LogFile.string() << "\n";
+    TLogManager& m = *j->manager();
+    std::cout << "journal: " << m.LogFileName().string() << "\n";
+    if (o.journal.xml) {
+      m.FileExtention = ".xml";
+      std::cout << "xml journal: " << m.LogFileName().string() << "\n";
+      m.FileExtention = ".txt";
+    }
     if (o.journal.jobs) std::cout << "job record: " << j->jobLogger()->JobPath().string() << "\n";
   }
   if (!o.trace.empty()) {

@@ -216,7 +216,7 @@ TEST_F(JobControlTest, StartStopContinueCutTheOpenedDrawing) {
   std::stringstream ss;
   ss << record.rdbuf();
   EXPECT_NE(ss.str().find("<Status>Cut completed</Status>"), std::string::npos) << ss.str();
-  EXPECT_NE(ss.str().find("<ProjectFile>drawing.plt</ProjectFile>"), std::string::npos) << ss.str();
+  EXPECT_NE(ss.str().find("<ProjectFile>" + file.string() + "</ProjectFile>"), std::string::npos) << ss.str();
 }
 
 // The picture of the documentation: TRESMONT_SCREENSHOT names the file to
