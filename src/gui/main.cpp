@@ -47,6 +47,8 @@ int main(int argc, char** argv) {
   auto* journals = new tresmont::JournalsWindow(mainForm, journalClock, wallClock);
   // The link to the cutter (or the virtual cutter); the main window owns it.
   auto* link = new tresmont::ControllerLink(context, mainForm);
+  // The main window's last start-up step: this run's "Session.log".
+  journals->StartSessionLog();
 
   // The configuration store; the controller link answers for the machine.
   tresmont::ControllerFacts machineFacts(link->controller());
@@ -91,7 +93,6 @@ int main(int argc, char** argv) {
   // START, stop and continue of a cut, and the close query while one runs.
   auto* jobControl = new tresmont::JobControlWindow(mainForm, *link, *panel, konfig);
   journals->AttachJobControl(jobControl->job());
-  journals->StartSessionLog();
 
   mainForm.show();
   const int result = QApplication::exec();

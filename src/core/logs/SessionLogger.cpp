@@ -1,5 +1,6 @@
 #include "logs/SessionLogger.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -63,6 +64,8 @@ SessionEnvironment ReadSessionEnvironment(const std::string& appVersion, const s
   env.timeZone = TimeZoneName();
   env.userName = Env("USER");
   if (env.userName.empty()) env.userName = Env("LOGNAME");
+  if (env.userName.empty())
+    if (const passwd* pw = ::getpwuid(::geteuid())) env.userName = pw->pw_name;
   env.configFile = configFile;
   return env;
 }

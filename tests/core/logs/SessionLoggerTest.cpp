@@ -87,6 +87,7 @@ TEST(SessionLogger, ThisMachinesEnvironmentIsNamed) {
   EXPECT_FALSE(env.computerName.empty());
   EXPECT_FALSE(env.culture.empty());
   EXPECT_FALSE(env.timeZone.empty());
+  EXPECT_FALSE(env.userName.empty());
 }
 
 }  // namespace
