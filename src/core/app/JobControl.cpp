@@ -362,6 +362,13 @@ void JobControl::Kontynuacja1Click() {
   host_.FocusManualPanel();
 }
 
+void JobControl::TransmissionEnded(TransmitEnd why) {
+  if (why == TransmitEnd::None || why == TransmitEnd::Finished || why == TransmitEnd::Stopped) return;
+  if (!stopwatch_.Running()) return;
+  stopwatch_.Stop();
+  log_->log_cut_stop(stopwatch_.Elapsed());
+}
+
 // ---- what the panel's polling reports ----
 
 bool JobControl::StartAllowed() {
