@@ -14,6 +14,7 @@
 #include "gui/config/TDlgkonfigWindow.h"
 #include "gui/controller/ControllerLink.h"
 #include "gui/logs/JournalsWindow.h"
+#include "gui/manual/ManualMotionWindows.h"
 #include "gui/manual/ManualPanel.h"
 #include "gui/project/ProjectWindows.h"
 #include "gui/project/TMDIChildWindow.h"
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
   // START, stop and continue of a cut, and the close query while one runs.
   auto* jobControl = new tresmont::JobControlWindow(mainForm, *link, *panel, konfig);
   journals->AttachJobControl(jobControl->job());
+  panel->motion().host().onHomingStarted = [journals] { journals->journals().LogHoming(); };
 
   mainForm.show();
   const int result = QApplication::exec();
