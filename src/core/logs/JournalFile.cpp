@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 
@@ -76,6 +77,17 @@ JournalText ReadJournalText(const std::filesystem::path& file, std::size_t maxBy
   in.read(out.text.data(), static_cast<std::streamsize>(take));
   out.text.resize(static_cast<std::size_t>(in.gcount()));
   return out;
+}
+
+std::vector<std::string> SortedFileNames(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code typeError;
+    if (it->is_regular_file(typeError)) names.push_back(it->path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace tresmont

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace tresmont {
 
@@ -22,5 +23,10 @@ struct JournalText {
   std::error_code error;
 };
 JournalText ReadJournalText(const std::filesystem::path& file, std::size_t maxBytes = 64u << 20);
+
+// The names of the regular files in folder, sorted, so that the order never
+// depends on how the file system lists them. Empty when the folder cannot
+// be read.
+std::vector<std::string> SortedFileNames(const std::filesystem::path& folder);
 
 }  // namespace tresmont

@@ -125,16 +125,11 @@ JournalReport BuildJournalReport(const fs::path& dataDir, const JournalReportOpt
   JournalReport report;
   if (options.events) {
     const fs::path logs = dataDir / "Logs";
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (fs::directory_iterator it(logs, ec), end; !ec && it != end; it.increment(ec)) {
-      const std::string name = it->path().filename().string();
-      std::error_code typeError;
-      if (it->is_regular_file(typeError) && name.size() == 15 && name.rfind("Log_", 0) == 0 &&
-          name.substr(11) == ".txt" && MonthInSpan(name, options))
-        names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
+    std::vector<std::string> names = SortedFileNames(logs);
+    std::erase_if(names, [&options](const std::string& name) {
+      return !(name.size() == 15 && name.rfind("Log_", 0) == 0 && name.substr(11) == ".txt" &&
+               MonthInSpan(name, options));
+    });
     for (const auto& name : names) {
       const JournalText file = ReadJournalText(logs / name);
       if (file.error) {
@@ -152,19 +147,14 @@ JournalReport BuildJournalReport(const fs::path& dataDir, const JournalReportOpt
   }
   if (options.jobs) {
     const fs::path jobsDir = dataDir / "Jobs";
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (fs::directory_iterator it(jobsDir, ec), end; !ec && it != end; it.increment(ec)) {
-      const std::string name = it->path().filename().string();
-      std::error_code typeError;
-      if (it->is_regular_file(typeError) && name.rfind("JOB_", 0) == 0 && it->path().extension() == ".xml")
-        files.push_back(it->path());
-    }
-    std::sort(files.begin(), files.end());
+    std::vector<std::string> names = SortedFileNames(jobsDir);
+    std::erase_if(names, [](const std::string& name) {
+      return !(name.rfind("JOB_", 0) == 0 && fs::path(name).extension() == ".xml");
+    });
     std::string block;
-    for (const auto& f : files) {
+    for (const auto& n : names) {
+      const fs::path f = jobsDir / n;
       // JOB_yyyy_mm_dd_...: the start day is in the name.
-      const std::string n = f.filename().string();
       const std::string day =
           n.size() >= 14 ? n.substr(4, 4) + "-" + n.substr(9, 2) + "-" + n.substr(12, 2) : "";
       if (!InSpan(IsIsoDate(day) ? day : "", options)) continue;

@@ -1,5 +1,7 @@
 #include "logs/LogManager.h"
 
+#include "logs/JournalFile.h"
+
 #include <algorithm>
 #include <cctype>
 #include <optional>
@@ -69,15 +71,8 @@ bool TLogManager::Matches(const std::string& name) const {
 }
 
 std::vector<std::string> TLogManager::LogFileList() const {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (fs::directory_iterator it(FLogsDir, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code typeError;
-    if (!it->is_regular_file(typeError)) continue;
-    std::string name = it->path().filename().string();
-    if (Matches(name)) names.push_back(std::move(name));
-  }
-  std::sort(names.begin(), names.end());
+  std::vector<std::string> names = SortedFileNames(FLogsDir);
+  std::erase_if(names, [this](const std::string& name) { return !Matches(name); });
   return names;
 }
 

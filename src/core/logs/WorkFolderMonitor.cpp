@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "logs/JournalFile.h"
+
 namespace tresmont {
 
 namespace fs = std::filesystem;
@@ -49,15 +51,7 @@ void TWorkFolderMonitor::Scan() {
     if (semi == std::string::npos) break;
     start = semi + 1;
   }
-  // Sorted, so the order never depends on how the file system lists them.
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (fs::directory_iterator it(FWorkFolderPath, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code typeError;
-    if (!it->is_regular_file(typeError)) continue;
-    names.push_back(it->path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
+  const std::vector<std::string> names = SortedFileNames(FWorkFolderPath);
   newFiles_.clear();
   for (const auto& mask : masks) {
     for (const auto& name : names) {
