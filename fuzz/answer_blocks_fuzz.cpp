@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-#include "FuzzInput.h"
 
+#include "FuzzInput.h"
 #include "app/Clock.h"
 #include "app/CommandLine.h"
 #include "controller/AnswerBlocks.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
-#include "FuzzInput.h"
 
+#include "FuzzInput.h"
 #include "config/LastPaths.h"
 #include "config/konfig.h"
 
