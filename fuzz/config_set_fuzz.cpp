@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -106,10 +107,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (field == &set.k.PowerOutput) set.k.ApplyPowerLimits();
   if (set.k.SaveKonfig(file)) std::abort();
 
-  // What was saved is what the next load finds.
+  // What was saved is what the next reader of the file finds (read as
+  // `config show` reads it).
+  std::ifstream in(file, std::ios::binary);
+  const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   Konfig again(scratch.dir);
-  if (again.k.LoadKonfig(file).status == KonfigLoadStatus::Failed) std::abort();
+  again.k.ApplyKonfigText(saved);
   if (again.k.Field(name)->ValueText() != field->ValueText()) std::abort();
-  if (again.k.KonfigText() != set.k.KonfigText()) std::abort();
+  if (again.k.KonfigText() != saved) std::abort();
   return 0;
 }
