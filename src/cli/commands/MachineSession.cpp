@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/Folders.h"
 #include "app/Version.h"
 #include "hid/LinuxHidPort.h"
 #include "sim/VirtualCutter.h"
@@ -17,7 +18,8 @@ namespace {
 std::filesystem::path ProgramFolder() {
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::path{} : exe.parent_path();
+  if (ec) return {};
+  return tresmont::ProgramFolder(exe.parent_path(), kInstalledDataFolder);
 }
 
 }  // namespace
