@@ -48,6 +48,38 @@ TEST(ParameterMemory, ValuesOutsideTheParametersWidthAreRefusedBeforeSending) {
   EXPECT_EQ(rig.ctl.Memory.FrameSpacing, 2147483647);
 }
 
+TEST(ParameterMemory, EveryGeometryParameterIsWrittenAndReadBackThroughBlock26) {
+  SimRig rig("KSX");
+  // A value of each parameter's own kind, none equal to the cutter's factory value.
+  const std::pair<const MemoryParameter&, double> writes[] = {
+      {memory::kMaxWireInclination, 12}, {memory::kOverTableY1, -10},       {memory::kOverTableY2, -4},
+      {memory::kTableSafeHeight, 200},   {memory::kFrameSpacing, 2600},     {memory::kActuatorExtension, -35},
+      {memory::kWheelDiameter, 380},     {memory::kWheelToTableAxis, 1234}, {memory::kTableAxisX, -70000},
+  };
+  ASSERT_EQ(std::size(writes), GeometryParameters().size());
+  for (const auto& [p, v] : writes)
+    ASSERT_EQ(WriteMemoryParameter(rig.ctl, p, v), MemoryWriteResult::Written) << p.name;
+  ASSERT_TRUE(rig.ctl.ReadMachineMemory());
+  for (const auto& [p, v] : writes) EXPECT_EQ(MemoryParameterValue(rig.ctl.Memory, p), v) << p.name;
+  EXPECT_EQ(rig.cutter.MemoryByte(177), 0xF6);
+  EXPECT_EQ(rig.ctl.Memory.TableClearance, 210);  // max(|-10|, |-4|) + 200
+}
+
+TEST(ParameterMemory, EachWidthRefusesWhatItCannotHold) {
+  SimRig rig("KSX");
+  const std::pair<const MemoryParameter&, double> refused[] = {
+      {memory::kMaxWireInclination, -1},    {memory::kMaxWireInclination, 256},
+      {memory::kTableSafeHeight, 255.5},    {memory::kOverTableY2, -129},
+      {memory::kTableAxisX, -2147483649.0}, {memory::kWheelToTableAxis, 2147483648.0},
+  };
+  const int before = rig.cutter.ReportsTaken();
+  for (const auto& [p, v] : refused)
+    EXPECT_EQ(WriteMemoryParameter(rig.ctl, p, v), MemoryWriteResult::Refused) << p.name << " " << v;
+  EXPECT_EQ(rig.cutter.ReportsTaken(), before) << "a refused value sent something";
+  EXPECT_EQ(WriteMemoryParameter(rig.ctl, memory::kTableSafeHeight, 255), MemoryWriteResult::Written);
+  EXPECT_EQ(rig.cutter.MemoryByte(179), 255);
+}
+
 TEST(ParameterMemory, CalibrationFactorsAreStoredAllOrNothing) {
   SimRig rig("KSP");
   ASSERT_EQ(WriteCalibrationFactors(rig.ctl, {1.0025f, 0.98f, 1.0f}), MemoryWriteResult::Written);

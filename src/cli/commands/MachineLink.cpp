@@ -24,6 +24,7 @@ void MachineOptions::Add(CLI::App& sub) {
 
 std::unique_ptr<OpenedMachine> OpenedMachine::Open(const MachineOptions& o, int& exitCode) {
   std::unique_ptr<OpenedMachine> m(new OpenedMachine);
+  m->isVirtual_ = o.isVirtual;
   if (o.isVirtual) {
     const auto found = FindCutterModel(o.model);
     if (!found) {

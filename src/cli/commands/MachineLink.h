@@ -24,11 +24,14 @@ class OpenedMachine {
   // controller answers.
   static std::unique_ptr<OpenedMachine> Open(const MachineOptions& o, int& exitCode);
   Controller& ctl() { return *ctl_; }
+  Clock& clock() { return clock_; }
+  bool isVirtual() const { return isVirtual_; }
 
  private:
   OpenedMachine() = default;
   CommandLine cmd_;
   SteadyClock clock_;
+  bool isVirtual_ = false;
   ScriptedEventPump pump_;
   std::unique_ptr<ControllerMessages> messages_;
   std::unique_ptr<HidPort> port_;

@@ -2,9 +2,15 @@
 //   tresmont-cli memory                       prints what the controller reports
 //   tresmont-cli memory set FrameSpacing 2500 writes one parameter, checked
 //                                              against its width, and reads back
+//   tresmont-cli memory restore eprom.bin      writes the factory parameters,
+//                                              the whole file checked first
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <vector>
 
 #include "commands/MachineLink.h"
+#include "controller/FactoryRestore.h"
 #include "controller/ParameterMemory.h"
 
 namespace tresmont::cli {
@@ -15,15 +21,12 @@ struct Options {
   MachineOptions machine;
   std::string name;
   double value = 0;
+  std::string file;
 };
 
 void Print(Controller& ctl) {
-  const MachineMemory& m = ctl.Memory;
-  std::cout << "FrameSpacing " << m.FrameSpacing << "\nActuatorExtension " << m.ActuatorExtension
-            << "\nWheelDiameter " << m.WheelDiameter << "\nOverTableY1 " << m.OverTableY1 << "\nOverTableY2 "
-            << m.OverTableY2 << "\nWheelToTableAxis " << m.WheelToTableAxis << "\nTableAxisX " << m.TableAxisX
-            << "\nTableSafeHeight " << m.TableSafeHeight << "\nMaxWireInclination " << m.MaxWireInclination
-            << "\n";
+  for (const MemoryParameter& p : GeometryParameters())
+    std::cout << p.name << " " << MemoryParameterValue(ctl.Memory, p) << "\n";
 }
 
 int Show(const Options& o) {
@@ -39,13 +42,10 @@ int Show(const Options& o) {
 }
 
 int Set(const Options& o) {
-  const MemoryParameter* p = nullptr;
-  for (const MemoryParameter& q : MemoryParameters())
-    if (q.name == o.name && q.width != MemoryWidth::Float32) p = &q;
-  if (!p) {
+  const MemoryParameter* p = FindMemoryParameter(o.name);
+  if (!p || p->width == MemoryWidth::Float32) {
     std::cerr << "no settable parameter is named \"" << o.name << "\"; choose one of";
-    for (const MemoryParameter& q : MemoryParameters())
-      if (q.width != MemoryWidth::Float32) std::cerr << " " << q.name;
+    for (const MemoryParameter& q : GeometryParameters()) std::cerr << " " << q.name;
     std::cerr << " (calibration factors: tresmont-cli calibrate)\n";
     return 2;
   }
@@ -64,6 +64,72 @@ int Set(const Options& o) {
   return 0;
 }
 
+const char* RestoreRefusal(const FactoryRestoreResult& r) {
+  switch (r.status) {
+    case FactoryRestoreStatus::Missing:
+      return "cannot open the file";
+    case FactoryRestoreStatus::Empty:
+      return "the file holds nothing";
+    case FactoryRestoreStatus::TooLarge:
+      return "the file holds more than the 256 bytes of the parameter memory";
+    case FactoryRestoreStatus::OddSize:
+      return "the file is not made of whole 16-bit words (odd size)";
+    case FactoryRestoreStatus::WordTooWide:
+      return "a word does not fit its parameter byte";
+    default:
+      return "";
+  }
+}
+
+int Restore(const Options& o) {
+  // The file is checked before the controller is even opened.
+  std::vector<uint8_t> bytes;
+  {
+    std::ifstream in(o.file, std::ios::binary);
+    if (!in) {
+      std::cerr << o.file << ": cannot open the file; nothing was sent\n";
+      return 2;
+    }
+    const std::vector<uint8_t> content((std::istreambuf_iterator<char>(in)),
+                                       std::istreambuf_iterator<char>());
+    const FactoryRestoreResult r = DecodeFactoryFile(content, bytes);
+    if (!r.ok()) {
+      std::cerr << o.file << ": " << RestoreRefusal(r);
+      if (r.status == FactoryRestoreStatus::WordTooWide)
+        std::cerr << " (word " << r.word << " is " << r.value << ")";
+      std::cerr << "; nothing was sent\n";
+      return 2;
+    }
+  }
+  int exitCode = 0;
+  auto m = OpenedMachine::Open(o.machine, exitCode);
+  if (!m) return exitCode;
+  // The virtual cutter stores at once; a real controller needs its time.
+  const Clock::Ms settle = m->isVirtual() ? Clock::Ms{0} : kFactoryRestoreSettle;
+  std::size_t shown = 0;
+  const FactoryRestoreResult r = RestoreFactoryParameters(
+      m->ctl(), m->clock(), o.file,
+      [&](std::size_t sent, std::size_t total) {
+        const std::size_t percent = sent * 100 / total;
+        if (percent / 10 != shown / 10 || sent == total) std::cerr << "restore " << percent << "%\n";
+        shown = percent;
+      },
+      settle);
+  if (r.status == FactoryRestoreStatus::LinkFailed) {
+    std::cerr << "the link failed at byte " << r.word
+              << ": the controller's parameters are incomplete; restore them again\n";
+    return 1;
+  }
+  if (!r.ok()) {
+    std::cerr << o.file << ": " << RestoreRefusal(r) << "; nothing was sent\n";
+    return 2;
+  }
+  std::cerr << "factory parameters restored (" << r.sent
+            << " bytes); switch the controller off and on again\n";
+  if (m->ctl().ReadMachineMemory()) Print(m->ctl());
+  return 0;
+}
+
 }  // namespace
 
 void AddMemoryCommand(CLI::App& app, Context& context) {
@@ -72,12 +138,18 @@ void AddMemoryCommand(CLI::App& app, Context& context) {
       app.add_subcommand("memory", "Read or set the controller's parameter memory (machine geometry)");
   o->machine.Add(*sub);
   auto* set = sub->add_subcommand("set", "Write one parameter and read the memory back");
-  set->add_option("NAME", o->name, "FrameSpacing, ActuatorExtension, WheelDiameter, OverTableY1, OverTableY2")
+  set->add_option("NAME", o->name,
+                  "MaxWireInclination, OverTableY1, OverTableY2, TableSafeHeight, FrameSpacing, "
+                  "ActuatorExtension, WheelDiameter, WheelToTableAxis, TableAxisX")
       ->required();
-  set->add_option("VALUE", o->value, "value in mm (rounded to whole millimetres)")->required();
+  set->add_option("VALUE", o->value, "value in mm or degrees (rounded to whole units)")->required();
   set->callback([o, &context] { context.exitCode = Set(*o); });
-  sub->callback([o, sub, set, &context] {
-    if (set->parsed()) return;
+  auto* restore = sub->add_subcommand("restore", "Write the factory parameters of a file such as eprom.bin");
+  restore->add_option("FILE", o->file, "16-bit little-endian words, word n the byte at address n")
+      ->required();
+  restore->callback([o, &context] { context.exitCode = Restore(*o); });
+  sub->callback([o, sub, set, restore, &context] {
+    if (set->parsed() || restore->parsed()) return;
     context.exitCode = Show(*o);
   });
 }

@@ -10,13 +10,51 @@
 namespace tresmont {
 
 namespace {
-constexpr MemoryParameter kAll[] = {memory::kCalibrationX,      memory::kCalibrationY, memory::kCalibrationZ,
-                                    memory::kOverTableY1,       memory::kOverTableY2,  memory::kFrameSpacing,
-                                    memory::kActuatorExtension, memory::kWheelDiameter};
+constexpr MemoryParameter kAll[] = {
+    memory::kCalibrationX,       memory::kCalibrationY,     memory::kCalibrationZ,
+    memory::kMaxWireInclination, memory::kOverTableY1,      memory::kOverTableY2,
+    memory::kTableSafeHeight,    memory::kFrameSpacing,     memory::kActuatorExtension,
+    memory::kWheelDiameter,      memory::kWheelToTableAxis, memory::kTableAxisX};
+constexpr std::size_t kCalibrationCount = 3;
 }  // namespace
 
 std::span<const MemoryParameter> MemoryParameters() {
   return kAll;
+}
+
+std::span<const MemoryParameter> GeometryParameters() {
+  return std::span<const MemoryParameter>(kAll).subspan(kCalibrationCount);
+}
+
+const MemoryParameter* FindMemoryParameter(std::string_view name) {
+  for (const MemoryParameter& p : kAll)
+    if (p.name == name) return &p;
+  return nullptr;
+}
+
+double MemoryParameterValue(const MachineMemory& m, const MemoryParameter& p) {
+  switch (p.address) {
+    case memory::kMaxWireInclination.address:
+      return m.MaxWireInclination;
+    case memory::kOverTableY1.address:
+      return m.OverTableY1;
+    case memory::kOverTableY2.address:
+      return m.OverTableY2;
+    case memory::kTableSafeHeight.address:
+      return m.TableSafeHeight;
+    case memory::kFrameSpacing.address:
+      return m.FrameSpacing;
+    case memory::kActuatorExtension.address:
+      return m.ActuatorExtension;
+    case memory::kWheelDiameter.address:
+      return m.WheelDiameter;
+    case memory::kWheelToTableAxis.address:
+      return m.WheelToTableAxis;
+    case memory::kTableAxisX.address:
+      return m.TableAxisX;
+    default:
+      return std::numeric_limits<double>::quiet_NaN();
+  }
 }
 
 MemoryRange RangeOf(MemoryWidth width) {

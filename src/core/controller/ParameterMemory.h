@@ -6,8 +6,8 @@
 // that wrapped around in the controller would move the machine by a wrong
 // geometry.
 //
-// Only the parameters the program writes are listed here: the calibration
-// factors and the machine geometry of the configuration window's set buttons.
+// The map holds every parameter the program writes: the calibration factors
+// and the machine geometry (block 26 reports the geometry back).
 #include <array>
 #include <cstdint>
 #include <span>
@@ -16,6 +16,7 @@
 namespace tresmont {
 
 class Controller;
+struct MachineMemory;
 
 enum class MemoryWidth {
   SignedByte,    // 1 byte, -128 .. 127
@@ -34,15 +35,26 @@ namespace memory {
 inline constexpr MemoryParameter kCalibrationX{"calibration X", 68, MemoryWidth::Float32};
 inline constexpr MemoryParameter kCalibrationY{"calibration Y", 72, MemoryWidth::Float32};
 inline constexpr MemoryParameter kCalibrationZ{"calibration Z", 76, MemoryWidth::Float32};
+inline constexpr MemoryParameter kMaxWireInclination{"MaxWireInclination", 159, MemoryWidth::UnsignedByte};
 inline constexpr MemoryParameter kOverTableY1{"OverTableY1", 177, MemoryWidth::SignedByte};
 inline constexpr MemoryParameter kOverTableY2{"OverTableY2", 178, MemoryWidth::SignedByte};
+inline constexpr MemoryParameter kTableSafeHeight{"TableSafeHeight", 179, MemoryWidth::UnsignedByte};
 inline constexpr MemoryParameter kFrameSpacing{"FrameSpacing", 180, MemoryWidth::Int32};
 inline constexpr MemoryParameter kActuatorExtension{"ActuatorExtension", 184, MemoryWidth::Int32};
 inline constexpr MemoryParameter kWheelDiameter{"WheelDiameter", 188, MemoryWidth::Int32};
+inline constexpr MemoryParameter kWheelToTableAxis{"WheelToTableAxis", 192, MemoryWidth::Int32};
+inline constexpr MemoryParameter kTableAxisX{"TableAxisX", 196, MemoryWidth::Int32};
 }  // namespace memory
 
 // Every parameter above, in address order.
 std::span<const MemoryParameter> MemoryParameters();
+// The parameter of that name, or null.
+const MemoryParameter* FindMemoryParameter(std::string_view name);
+// The geometry parameters (all but the calibration factors), in address order.
+std::span<const MemoryParameter> GeometryParameters();
+// The value the program holds for a geometry parameter after the last read
+// of block 26; NaN for a calibration factor (block 18 reports those).
+double MemoryParameterValue(const MachineMemory& memory, const MemoryParameter& p);
 
 struct MemoryRange {
   double min = 0, max = 0;

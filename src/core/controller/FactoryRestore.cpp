@@ -1,0 +1,91 @@
+#include "controller/FactoryRestore.h"
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "controller/Controller.h"
+#include "controller/ParameterMemory.h"
+
+namespace tresmont {
+
+namespace {
+
+bool SignedByteAt(std::size_t address) {
+  for (const MemoryParameter& p : MemoryParameters())
+    if (p.width == MemoryWidth::SignedByte && p.address == address) return true;
+  return false;
+}
+
+std::optional<std::vector<uint8_t>> ReadWhole(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+}  // namespace
+
+FactoryRestoreResult DecodeFactoryFile(std::span<const uint8_t> file, std::vector<uint8_t>& bytes) {
+  FactoryRestoreResult r;
+  bytes.clear();
+  if (file.empty()) return {FactoryRestoreStatus::Empty};
+  if (file.size() % 2 != 0) return {FactoryRestoreStatus::OddSize};
+  const std::size_t words = file.size() / 2;
+  if (words > kParameterMemoryBytes) return {FactoryRestoreStatus::TooLarge, words};
+  for (std::size_t n = 0; n < words; ++n) {
+    const uint16_t w = static_cast<uint16_t>(file[2 * n] | (file[2 * n + 1] << 8));
+    const bool fits = w <= 0xFF || (SignedByteAt(n) && w >= 0xFF80);
+    if (!fits) {
+      bytes.clear();
+      return {FactoryRestoreStatus::WordTooWide, n, w};
+    }
+    bytes.push_back(static_cast<uint8_t>(w & 0xFF));
+  }
+  return r;
+}
+
+std::pair<std::string_view, std::string_view> FactoryRestoreMessage(FactoryRestoreStatus status) {
+  switch (status) {
+    case FactoryRestoreStatus::Restored:
+      return {"Control", "factoryParametersRestored"};
+    case FactoryRestoreStatus::Missing:
+      return {"Universal", "zbioruNieMoznaOtworzyc"};
+    case FactoryRestoreStatus::Empty:
+      return {"Control", "eepromPusty"};
+    case FactoryRestoreStatus::TooLarge:
+      return {"Control", "eepromZaDuzy"};
+    case FactoryRestoreStatus::OddSize:
+      return {"Control", "eepromNieparzysty"};
+    case FactoryRestoreStatus::WordTooWide:
+      return {"Control", "eepromSzerokieSlowo"};
+    case FactoryRestoreStatus::LinkFailed:
+      return {"Control", "eepromPrzerwany"};
+  }
+  return {};
+}
+
+FactoryRestoreResult RestoreFactoryParameters(Controller& controller, Clock& clock,
+                                              const std::filesystem::path& file,
+                                              const std::function<void(std::size_t, std::size_t)>& progress,
+                                              Clock::Ms settle) {
+  const auto content = ReadWhole(file);
+  if (!content) return {FactoryRestoreStatus::Missing};
+  std::vector<uint8_t> bytes;
+  FactoryRestoreResult r = DecodeFactoryFile(*content, bytes);
+  if (!r.ok()) return r;
+  for (std::size_t n = 0; n < bytes.size(); ++n) {
+    if (!controller.WriteMemoryByte(static_cast<int>(n), bytes[n])) {
+      r.status = FactoryRestoreStatus::LinkFailed;
+      r.word = n;
+      return r;
+    }
+    r.sent = n + 1;
+    if (progress) progress(r.sent, bytes.size());
+  }
+  clock.Sleep(settle);
+  return r;
+}
+
+}  // namespace tresmont
