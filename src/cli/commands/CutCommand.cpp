@@ -13,6 +13,7 @@
 #include "app/Clock.h"
 #include "app/CommandLine.h"
 #include "app/Folders.h"
+#include "commands/CliTexts.h"
 #include "commands/Commands.h"
 #include "commands/ProjectInput.h"
 #include "config/konfig.h"
@@ -45,6 +46,7 @@ struct CutOptions {
   int type = 0;
   bool skipFrame = false;
   std::string fault;
+  uint64_t maxPoints = kDefaultMaxPoints;
 };
 
 // The operator plugs a pulled cable back in after this long.
@@ -189,8 +191,9 @@ int RunCut(const CutOptions& o) {
   ctl.Params.HeatUpTime = konfig.HeatUpTime();
 
   // The project and its plan.
-  RecordedProjectHost host;
+  PrintedProjectHost host;
   TMDIChild prj(konfig, host);
+  prj.MaxPoints = o.maxPoints;
   if (const auto failed = LoadCutFile(prj, o.file, o.type)) return *failed;
 
   // The wire goes where the whole drawing fits beside the machine's zero.
@@ -329,6 +332,7 @@ void AddCutCommand(CLI::App& app, Context& context) {
   cmd->add_flag("--skip-frame", o->skipFrame, "leave out the moves of a frame added around the drawing");
   cmd->add_option("--fault", o->fault,
                   "give the virtual cutter a fault during the cut: " + VirtualFaultSyntax());
+  AddMaxPointsOption(*cmd, o->maxPoints);
   cmd->callback([&context, o] { context.exitCode = RunCut(*o); });
 }
 

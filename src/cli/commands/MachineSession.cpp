@@ -6,21 +6,12 @@
 #include <iostream>
 
 #include "app/Version.h"
+#include "commands/CliTexts.h"
 #include "hid/LinuxHidPort.h"
 #include "sim/VirtualCutter.h"
 #include "sim/VirtualCutterSwitch.h"
 
 namespace tresmont::cli {
-
-namespace {
-
-std::filesystem::path ProgramFolder() {
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::path{} : exe.parent_path();
-}
-
-}  // namespace
 
 std::string PrintedMessages::Text(std::string_view section, std::string_view key, bool tagged) const {
   const std::string tag = "[" + std::string(section) + "/" + std::string(key) + "]";
