@@ -79,11 +79,11 @@ TEST_F(BadInput, EachIsRefusedWithItsExitCodeAndMessage) {
        [&](auto& f) { return "cut " + half(f) + " --virtual --data " + Q(f.path()); }, 1, "800.5"},
       // Not regular files: never waited on.
       {"a pipe as the cut file", [](auto& f) { return "plan " + Q(Fifo(f, "pipe.plt")); }, 2,
-       "Not a file but a folder, a device or a pipe"},
+       "not a file but a folder, a device or a pipe"},
       {"a folder as the cut file", [](auto& f) { return "figures " + Q(f.path()); }, 2,
-       "Not a file but a folder, a device or a pipe"},
+       "not a file but a folder, a device or a pipe"},
       {"a device as the cut file", [](auto&) { return "program /dev/zero -o /dev/null"; }, 2,
-       "Not a file but a folder, a device or a pipe"},
+       "not a file but a folder, a device or a pipe"},
       {"a pipe as the configuration of a plan",
        [&](auto& f) {
          return "plan " + Q(f.write("sq.plt", "SP1;PA0,0;PD400,0,400,400,0,0;")) + " --config " +

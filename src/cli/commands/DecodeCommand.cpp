@@ -1,7 +1,5 @@
 // tresmont-cli decode FILE: lists the commands of a program file.
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 
 #include "app/RegularFile.h"

@@ -1,7 +1,6 @@
 #include "config/konfig.h"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
 
 #include "app/AtomicFile.h"

@@ -146,8 +146,10 @@ void TMDIChild::ShowReaderError(int rc, const std::filesystem::path& fname) {
     host_.ShowError(
         {{"Project_window", "obslugiwanyFormatAI"}, {"Universal", "nieprawidlowyFormatPliku"}, ""});
   } else if (rc == kOpenNotRegularFile || rc == EISDIR) {
-    host_.ShowError(
-        {{"Universal", "toNieJestPlik"}, {"Universal", "zbioruNieMoznaOtworzyc"}, fname.string()});
+    // Refused at once: reading a pipe or a device would wait for ever.
+    host_.ShowError({{"Universal", "zbioruNieMoznaOtworzyc"},
+                     {},
+                     fname.string() + " (" + host_.Txt("Universal", "toNieJestPlik") + ")"});
   } else if (rc == EBUSY || rc == ETXTBSY) {
     // The file is held by another process.
     host_.ShowError({{"Project_window", "zbioruUzywaInnyProces"}, {}, fname.string()});
