@@ -6,6 +6,7 @@
 #include "app/Version.h"
 #include "config/konfig.h"
 #include "controller/ControllerFacts.h"
+#include "gui/app/Icons.h"
 #include "gui/app/Komunikat.h"
 #include "gui/app/MainForm.h"
 #include "gui/app/MainJobControl.h"
@@ -22,11 +23,15 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(tresmont::kApplicationTitle);
   QApplication::setApplicationVersion(tresmont::kProgramVersion);
+  QApplication::setWindowIcon(tresmont::GlyphIcon(tresmont::Glyph::Application));
+  // The desktop entry's name, so the desktop matches windows to the entry.
+  QGuiApplication::setDesktopFileName(QStringLiteral("tresmont"));
 
   const auto env = tresmont::ProcessEnvironment();
-  tresmont::ProgramContext context(tresmont::CommandLine::FromArgv(argc, argv),
-                                   tresmont::ExecutableFolder(argv[0]),
-                                   tresmont::ShellFoldersFromEnvironment(env), tresmont::SystemCountry(env));
+  tresmont::ProgramContext context(
+      tresmont::CommandLine::FromArgv(argc, argv),
+      tresmont::ProgramFolder(tresmont::ExecutableFolder(argv[0]), tresmont::kInstalledDataFolder),
+      tresmont::ShellFoldersFromEnvironment(env), tresmont::SystemCountry(env));
   if (auto failure = context.Start()) {
     const auto* texts = context.hasTexts() && context.texts().langOk ? &context.texts() : nullptr;
     tresmont::PokazKomunikat(texts, context.programDir(), QString::fromStdString(failure->text), true,

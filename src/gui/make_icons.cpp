@@ -1,5 +1,7 @@
-// Writes the message window's pictures into the program's "Icons" folder at
-// build time, from the same drawings the windows use.
+// Writes the program's pictures at build time, from the same drawings the
+// windows use: the message window's pictures into the program's "Icons"
+// folder, and, given a second folder, the program's own icon in the sizes of
+// a desktop icon theme (<folder>/<n>x<n>/apps/tresmont.png).
 #include <QDir>
 #include <QGuiApplication>
 
@@ -20,5 +22,15 @@ int main(int argc, char** argv) {
                   {tresmont::Glyph::Question, "ikonQuestion_32.bmp"}};
   for (const auto& p : pictures)
     if (!tresmont::DrawGlyph(p.glyph, 32, header).toImage().save(dir.filePath(p.file), "BMP")) return 1;
+  if (argc < 3) return 0;
+  const QDir theme(QString::fromLocal8Bit(argv[2]));
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    const QString apps = QStringLiteral("%1x%1/apps").arg(size);
+    if (!theme.mkpath(apps)) return 1;
+    if (!tresmont::DrawGlyph(tresmont::Glyph::Application, size)
+             .toImage()
+             .save(theme.filePath(apps + "/tresmont.png"), "PNG"))
+      return 1;
+  }
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/Folders.h"
 #include "app/Version.h"
 
 namespace tresmont::cli {
@@ -9,7 +10,8 @@ namespace tresmont::cli {
 std::filesystem::path ProgramFolder() {
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::path{} : exe.parent_path();
+  if (ec) return {};
+  return tresmont::ProgramFolder(exe.parent_path(), kInstalledDataFolder);
 }
 
 CliTexts::CliTexts(const CommandLine& cmd)

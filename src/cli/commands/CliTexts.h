@@ -13,7 +13,8 @@
 
 namespace tresmont::cli {
 
-// The folder the running program lies in (its language files lie there).
+// The folder of the program's files (its language files lie there): the
+// running program's own, or the installed data folder.
 std::filesystem::path ProgramFolder();
 
 class CliTexts {

@@ -56,4 +56,16 @@ fs::path ExecutableFolder(const char* argv0) {
   return fs::absolute(fs::path(argv0 ? argv0 : "."), ec).parent_path();
 }
 
+fs::path ProgramFolder(const fs::path& executableFolder, const fs::path& installedDataFolder) {
+  // The US language file is the one every program folder has.
+  const auto hasTexts = [](const fs::path& folder) {
+    std::error_code ec;
+    return fs::is_regular_file(folder / "Tresmont_US.xml", ec);
+  };
+  if (hasTexts(executableFolder)) return executableFolder;
+  const fs::path installed = (executableFolder / installedDataFolder).lexically_normal();
+  if (!installedDataFolder.empty() && hasTexts(installed)) return installed;
+  return executableFolder;
+}
+
 }  // namespace tresmont

@@ -39,4 +39,10 @@ std::error_code EnsureFolder(const std::filesystem::path& folder);
 // The folder of the running executable.
 std::filesystem::path ExecutableFolder(const char* argv0);
 
+// The program folder: the executable's own folder when the language files lie
+// beside it (a build tree, a copied folder), else the installed data folder
+// found relative to it (bin/ -> share/tresmont/), else the executable's folder.
+std::filesystem::path ProgramFolder(const std::filesystem::path& executableFolder,
+                                    const std::filesystem::path& installedDataFolder);
+
 }  // namespace tresmont

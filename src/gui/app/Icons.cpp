@@ -255,6 +255,27 @@ void Paint(QPainter& p, Glyph g) {
       p.drawPolyline(QPolygonF({QPointF(6, 28), QPointF(6, 42), QPointF(42, 42), QPointF(42, 28)}));
       Arrow(p, QPointF(24, 5), QPointF(24, 33), kBlue);
       break;
+    case Glyph::Application: {
+      // A foam block with a curved cut, and the hot wire between its two bows.
+      QPainterPath block;
+      block.moveTo(8, 42);
+      block.lineTo(8, 26);
+      block.cubicTo(QPointF(18, 16), QPointF(30, 32), QPointF(40, 22));
+      block.lineTo(40, 42);
+      block.closeSubpath();
+      p.setPen(Ink());
+      p.setBrush(kYellow);
+      p.drawPath(block);
+      p.setPen(Ink(kInk, 3.6));
+      p.drawLine(QPointF(6, 6), QPointF(6, 20));
+      p.drawLine(QPointF(42, 6), QPointF(42, 16));
+      p.setPen(Ink(kRed, 2.4));
+      p.drawLine(QPointF(6, 18), QPointF(42, 14));
+      p.setPen(Qt::NoPen);
+      p.setBrush(kOrange);
+      p.drawEllipse(QPointF(24, 16), 3.2, 3.2);
+      break;
+    }
     case Glyph::CloseAll:
       Sheet(p, QRectF(5, 5, 26, 22));
       Sheet(p, QRectF(15, 15, 28, 26));

@@ -33,6 +33,7 @@ enum class Glyph {
   Error,
   Information,
   Question,
+  Application,
 };
 
 // The glyph on a transparent square of size pixels; background fills it first
