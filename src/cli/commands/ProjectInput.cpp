@@ -39,8 +39,11 @@ std::optional<int> LoadCutFile(TMDIChild& prj, const std::string& file, int type
                                const ProjectSettings* settings) {
   prj.ImportFileType = type != 0 ? type : FileTypeFromExtension(file);
   if (prj.ImportFileType == 0) prj.ImportFileType = kFileHpgl;
-  // The project's host has said why.
-  switch (settings ? prj.Load(file, 255, *settings) : prj.Load(file, 255)) {
+  const LoadOutcome outcome = settings ? prj.Load(file, 255, *settings) : prj.Load(file, 255);
+  // What the reader left out of the drawing goes beside the listing, never into it.
+  for (const std::string& note : prj.readerNotes) std::cerr << "note: " << note << "\n";
+  // The project's host has said why nothing was loaded.
+  switch (outcome) {
     case LoadOutcome::ReaderError:
       return 2;
     case LoadOutcome::Malformed:

@@ -58,6 +58,7 @@ LoadOutcome TMDIChild::Load(const std::filesystem::path& fname, uint8_t LoadColo
   Independed = false;
   plikZrodlowy = fname.string();
   readError.clear();
+  readerNotes.clear();
   const int8_t feed = settings_.CatDir == 1 ? -1 : 1;
   kierPosuwuX_Symul = feed;
   kierPosuwuX_Ciecie = feed;
@@ -99,13 +100,14 @@ LoadOutcome TMDIChild::Load(const std::filesystem::path& fname, uint8_t LoadColo
     }
     collector.Add(std::move(f));
   }
+  readerNotes = reader.notes();
   katObrotuSeryjnego = 100.0 * reader.PenWidth(1);
   if (reader.error()) {
     // Half a drawing is never planned or cut: what was read before the
     // fault goes with the rest.
     readError = reader.error().message;
-    reader.close();
     const bool tooBig = reader.error().kind == ReadErrorKind::TooManyPoints;
+    reader.close();
     host_.ShowError({{"Project_window", tooBig ? "plikZaDuzy" : "plikUszkodzony"},
                      {"Universal", "nieprawidlowyFormatPliku"},
                      fname.string() + ": " + readError});
