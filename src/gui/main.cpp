@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
   projects.konfig = &konfig;
   projects.readerMemory = &readerMemory;
   projects.SplineSwitch = context.switches().spline;
+  projects.MaxPoints = context.AppCfg().MaxPoints;
   // The identified machine: its travel for the size check, its format for
   // programs saved under a chosen name.
   tresmont::ManualPanel* panel = nullptr;

@@ -55,7 +55,7 @@ TEST_F(ProgramCommandTest, BadInputIsRefusedWithAReason) {
   const std::string out = " -o " + Q(dir_ / "out.cn");
   const Case cases[] = {
       {"program " + square + " --model XYZ" + out, 2, "unknown machine model"},
-      {"program " + Q(dir_ / "absent.plt") + out, 2, "cannot read"},
+      {"program " + Q(dir_ / "absent.plt") + out, 2, "Cannot open the file"},
       {"program " + square + " -c " + Q(dir_ / "absent.tcf") + out, 2, "cannot read configuration"},
       {"program " + square + " -o " + Q(dir_ / "no" / "such" / "out.cn"), 3, "cannot write"},
   };

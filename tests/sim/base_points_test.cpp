@@ -1,6 +1,7 @@
 // Base points: base.txt keeps its points and their unit; a stored point
 // takes the machine back there.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
@@ -62,6 +63,20 @@ TEST(BasePointsFile, ConvertsOtherUnitsAndSkipsCorruptLines) {
                                       "X=  304.800   Y=    0.000 mm"}));
   EXPECT_EQ(LoadBasePoints(file, kUnitFoot).items[2], "X=    1.000   Y=    0.000 ft");
   EXPECT_FALSE(LoadBasePoints(dir.file("none.txt"), kUnitMillimetre).found);
+}
+
+TEST(BasePointsFile, WhatIsNoFileOrTooLongIsRefusedAtOnce) {
+  TempFolder dir;
+  const auto pipe = dir.file("pipe.txt");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_TRUE(LoadBasePoints(pipe, kUnitMillimetre).error);
+  EXPECT_TRUE(LoadBasePoints(dir.path(), kUnitMillimetre).error);
+  // One endless line: read within the bound, then refused.
+  const auto endless = dir.write("endless.txt", std::string(3u << 20, 'X'));
+  const BasePointsFile big = LoadBasePoints(endless, kUnitMillimetre);
+  EXPECT_TRUE(big.found);
+  EXPECT_TRUE(big.error);
+  EXPECT_TRUE(big.items.empty());
 }
 
 TEST(BasePointsDialog, AddDeleteSetAndTheFileFollowEveryChange) {

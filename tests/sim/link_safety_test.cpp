@@ -1,6 +1,7 @@
 // When the link fails or a stream is stopped, the machine ends cold, does
 // no move that the program did not write, and the operator is told once.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -224,12 +225,15 @@ TEST(LinkSafety, AControllerThatRaisesMemoryFullLateStillGetsTheWholeProgram) {
 
 TEST(LinkSafety, AProgramFileThatCannotBeReadIsNotStarted) {
   TransmitRig rig("KSP");
-  // A folder opens but cannot be read: nothing is sent, nothing started.
-  ASSERT_TRUE(rig.arm.start(rig.folder.path()));
-  rig.Run();
-  EXPECT_EQ(rig.arm.End(), TransmitEnd::ReadFailed);
+  // A folder or a pipe in the program's place is refused before anything
+  // is sent (a pipe would hold the stream up for ever).
+  const auto pipe = rig.folder.path() / "pipe.cn";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  for (const auto& file : {rig.folder.path(), pipe}) {
+    EXPECT_FALSE(rig.arm.start(file)) << file;
+    EXPECT_FALSE(rig.arm.Enabled());
+  }
   EXPECT_EQ(rig.tap.Count('G'), 0);
-  EXPECT_EQ(rig.messages.errors, std::vector<std::string>{"Transmission/bladOdczytuPliku"});
 }
 
 TEST(LinkSafety, AProgramFileTruncatedWhileItStreamsStopsAsAReadError) {

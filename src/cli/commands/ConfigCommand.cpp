@@ -1,14 +1,13 @@
 // tresmont-cli config: show a machine configuration, or change one field of
 // it with the limits the program itself applies. Installers script a
 // machine's set-up with it; tests read files with it.
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
 #include "app/AppConfig.h"
 #include "app/Folders.h"
 #include "app/Numbers.h"
+#include "app/RegularFile.h"
 #include "commands/Commands.h"
 #include "config/KonfigCatalogue.h"
 #include "config/konfig.h"
@@ -33,19 +32,19 @@ struct SetOptions {
   std::vector<std::string> switches;
 };
 
-// Reads a file without creating anything; nullopt when it cannot be read.
-std::optional<std::string> ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return ss.str();
+// A configuration file is a few kilobytes; nothing longer is read.
+constexpr std::uintmax_t kLargestKonfig = 16u << 20;
+
+// Reads a regular file without creating anything; nullopt with ec set when
+// it cannot be read (a folder, a pipe or a device is never waited on).
+std::optional<std::string> ReadFile(const fs::path& p, std::error_code& ec) {
+  return ReadRegularFile(p, kLargestKonfig, ec);
 }
 
 // The configuration file a data folder uses, found without writing there.
 fs::path KonfigInUse(const fs::path& dataDir) {
-  if (auto bytes = ReadFile(dataDir / TDlgkonfig::kLastPathsFileName))
+  std::error_code ec;
+  if (auto bytes = ReadFile(dataDir / TDlgkonfig::kLastPathsFileName, ec))
     if (auto record = DecodeLastPaths(*bytes); record && !record->KonfigPath.empty())
       return record->KonfigFile();
   return dataDir / TDlgkonfig::kKonfigFileName;
@@ -80,13 +79,18 @@ int Show(const ShowOptions& o) {
   }
   TDlgkonfig k(dataDir, facts, messages);
   k.SetStraightWirePowerLimits(WorkPowerLimitsFromCommandLine(CommandLine(o.switches)));
-  auto text = ReadFile(file);
-  if (text) {
-    k.ApplyKonfigText(*text);
-  } else if (!o.file.empty()) {
-    std::cerr << "Cannot open the file: " << file.string() << "\n";
+  std::error_code ec;
+  auto text = ReadFile(file, ec);
+  const bool missing = ec == std::errc::no_such_file_or_directory;
+  if (!text && (!o.file.empty() || !missing)) {
+    std::cerr << "Cannot open the file: " << file.string() << ": " << ec.message() << "\n";
     return 1;
   }
+  if (text && !k.IsKonfig(*text)) {
+    std::cerr << file.string() << " is not a machine configuration\n";
+    return 1;
+  }
+  if (text) k.ApplyKonfigText(*text);
   if (o.details) std::cout << "# " << file.string() << (text ? "" : " (not found: defaults)") << "\n";
   PrintFields(k, o.details);
   return 0;
@@ -138,6 +142,10 @@ int Set(const SetOptions& o) {
     return 2;
   }
   const auto load = k.LoadKonfig(file);
+  if (load.notKonfig) {
+    std::cerr << file.string() << " is not a machine configuration; it was left as it is\n";
+    return 1;
+  }
   if (load.status == KonfigLoadStatus::Failed) {
     std::cerr << "Cannot open the file: " << file.string() << "\n";
     return 1;
@@ -150,8 +158,11 @@ int Set(const SetOptions& o) {
     std::cerr << "Created " << file.string() << " with the default settings\n";
   }
   if (!SetTyped(*field, o.value)) {
-    std::cerr << "\"" << o.value << "\" is not a value for " << o.name << " (" << FieldKindName(field->Kind())
-              << ")\n";
+    std::cerr << "\"" << o.value << "\" is not a value for " << o.name << " ("
+              << FieldKindName(field->Kind());
+    if (const std::string range = field->RangeText(); !range.empty()) std::cerr << ": " << range;
+    if (field->Kind() == FieldKind::TEdit) std::cerr << ": one line without control characters";
+    std::cerr << ")\n";
     return 2;
   }
   if (field == &k.PowerOutput) k.ApplyPowerLimits();

@@ -17,6 +17,7 @@
 #include "app/Folders.h"
 #include "app/StopWatch.h"
 #include "commands/CliJournals.h"
+#include "commands/CliTexts.h"
 #include "commands/Commands.h"
 #include "commands/ProjectInput.h"
 #include "config/konfig.h"
@@ -49,6 +50,7 @@ struct CutOptions {
   int type = 0;
   bool skipFrame = false;
   std::string fault;
+  uint64_t maxPoints = kDefaultMaxPoints;
   JournalFlags journal;
 };
 
@@ -64,8 +66,8 @@ class PrintedMessages final : public ControllerMessages {
   }
   void Notice(std::string_view text) override { std::cerr << text << "\n"; }
 
-  // The few texts the cut shows, in English; the key itself otherwise.
-  static std::string Text(std::string_view section, std::string_view key) {
+  // The few texts the cut shows, in English; any other from the language file.
+  std::string Text(std::string_view section, std::string_view key) const {
     static const std::pair<const char*, const char*> kTexts[] = {
         {"przeslano", "sent"},
         {"koniecTransmisji", "transmission finished"},
@@ -84,9 +86,12 @@ class PrintedMessages final : public ControllerMessages {
     };
     for (const auto& [k, text] : kTexts)
       if (key == k) return text;
-    return std::string(section) + "/" + std::string(key);
+    return texts_.Text(section, key);
   }
   int errors = 0;
+
+ private:
+  CliTexts texts_;
 };
 
 std::string Fixed(double v, int decimals) {
@@ -195,8 +200,9 @@ int RunCut(const CutOptions& o) {
   ctl.Params.HeatUpTime = konfig.HeatUpTime();
 
   // The project and its plan.
-  RecordedProjectHost host;
+  PrintedProjectHost host;
   TMDIChild prj(konfig, host);
+  prj.MaxPoints = o.maxPoints;
   if (const auto failed = LoadCutFile(prj, o.file, o.type)) return *failed;
 
   // The wire goes where the whole drawing fits beside the machine's zero.
@@ -220,9 +226,9 @@ int RunCut(const CutOptions& o) {
   CutProgramTarget target = CutProgramTargetFrom(
       konfig, WriterMachineFrom(ctl, true), [&ctl](std::span<const uint8_t> b) { return ctl.SendCommand(b); },
       true, true);
-  target.speedTooSlow = [](double asked, double runsAt) {
-    std::cerr << "warning: " << PrintedMessages::Text("Transmission", "predkoscZaMala") << " ("
-              << Fixed(asked, 0) << " mm/min: " << Fixed(runsAt, 0) << " mm/min)\n";
+  target.speedTooSlow = [&messages](double asked, double runsAt) {
+    std::cerr << "warning: " << messages.Text("Transmission", "predkoscZaMala") << " (" << Fixed(asked, 0)
+              << " mm/min: " << Fixed(runsAt, 0) << " mm/min)\n";
   };
   CutProgramRequest request;
   request.cutFrame = !o.skipFrame;
@@ -240,12 +246,13 @@ int RunCut(const CutOptions& o) {
   }
   if (ctl.Params.RampedHeating) ctl.HeatRamp(1, static_cast<int>(Round64(konfig.WorkPower())));
 
-  TTransArm arm(ctl, clock, pump, messages, &PrintedMessages::Text);
+  TTransArm arm(ctl, clock, pump, messages,
+                [&messages](std::string_view s, std::string_view k) { return messages.Text(s, k); });
   arm.Settings.work_power = konfig.WorkPower();
   arm.Settings.cbPominCzekanieNaObroty = konfig.cbPominCzekanieNaObroty.Checked();
   arm.Settings.cbPominOpoznienieStartu = konfig.cbPominOpoznienieStartu.Checked();
   // Progress in steps of ten per cent; every other text as it comes.
-  const std::string progress = PrintedMessages::Text("Transmission", "przeslano");
+  const std::string progress = messages.Text("Transmission", "przeslano");
   int shownPercent = -10;
   arm.ShowStatus = [&](const std::string& text, uint32_t) {
     if (text.rfind(progress, 0) == 0) {
@@ -378,6 +385,7 @@ void AddCutCommand(CLI::App& app, Context& context) {
   cmd->add_flag("--skip-frame", o->skipFrame, "leave out the moves of a frame added around the drawing");
   cmd->add_option("--fault", o->fault,
                   "give the virtual cutter a fault during the cut: " + VirtualFaultSyntax());
+  AddMaxPointsOption(*cmd, o->maxPoints);
   AddJournalFlags(*cmd, o->journal);
   cmd->callback([&context, o] { context.exitCode = RunCut(*o); });
 }

@@ -1,9 +1,8 @@
 // tresmont-cli decode FILE: lists the commands of a program file.
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 
+#include "app/RegularFile.h"
 #include "commands/Commands.h"
 #include "program/StreamDecoder.h"
 
@@ -54,19 +53,14 @@ void AddDecodeCommand(CLI::App& app, Context& context) {
       return;
     }
     std::error_code ec;
-    const auto size = std::filesystem::file_size(*file, ec);
-    if (ec || size > kLargestProgram) {
-      std::cerr << "error: cannot read " << *file << (ec ? ": " + ec.message() : ": file too large") << "\n";
+    const auto read = ReadRegularFile(*file, kLargestProgram, ec);
+    if (!read) {
+      std::cerr << "error: cannot read " << *file << ": "
+                << (ec == std::errc::file_too_large ? "file too large" : ec.message()) << "\n";
       context.exitCode = 1;
       return;
     }
-    std::ifstream in(*file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
-      std::cerr << "error: cannot read " << *file << "\n";
-      context.exitCode = 1;
-      return;
-    }
+    const std::string& bytes = *read;
     const DecodeMachine machine = DecodeMachineFor(*model, fw);
     const auto span = std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     const DecodeResult result = DecodeStream(span, machine);

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 
+#include "commands/CliTexts.h"
 #include "commands/Commands.h"
 #include "commands/ProjectInput.h"
 #include "config/konfig.h"
@@ -18,6 +19,7 @@ struct FiguresOptions {
   std::string config;
   bool raw = false;
   int colour = 255;
+  uint64_t maxPoints = kDefaultMaxPoints;
 };
 
 // The reader settings of a configuration file, read without writing anything.
@@ -35,10 +37,12 @@ int RunFigures(const FiguresOptions& o) {
     std::cerr << "error: cannot open " << o.config << "\n";
     return 2;
   }
+  settings.MaxPoints = o.maxPoints;
   ProjectSettings project;
   project.reader = settings;
+  PrintedProjectHost host;
   const FigureListing listing = o.raw ? ListFigures(o.file, o.type, settings)
-                                      : ListProjectFigures(o.file, o.type, uint8_t(o.colour), project);
+                                      : ListProjectFigures(o.file, o.type, uint8_t(o.colour), project, host);
   std::cout << listing.text;
   if (!listing.error.empty()) std::cerr << "error: " << listing.error << "\n";
   return listing.exitCode;
@@ -63,6 +67,7 @@ void AddFiguresCommand(CLI::App& app, Context& context) {
   cmd->add_flag("--raw", o->raw, "list the figures as the reader gives them: nothing joined or dropped");
   cmd->add_option("--colour", o->colour, "keep only this colour code and yellow (6); 255 keeps all")
       ->check(CLI::Range(0, 255));
+  AddMaxPointsOption(*cmd, o->maxPoints);
   cmd->callback([&context, o] { context.exitCode = RunFigures(*o); });
 }
 

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <map>
 
+#include "commands/CliTexts.h"
 #include "commands/MachineSession.h"
 #include "manual/Tster.h"
 
@@ -13,8 +14,9 @@ namespace tresmont::cli {
 
 namespace {
 
-// The panel's messages in English for the terminal.
-std::string Text(std::string_view section, std::string_view key) {
+// The panel's messages in English for the terminal; any other from the
+// language file.
+std::string Text(const CliTexts& texts, std::string_view section, std::string_view key) {
   static const std::map<std::string, std::string, std::less<>> kTexts = {
       {"ukladBezpieczenstwa", "safety circuit"},
       {"maszynaZablokowana", "machine blocked (safety circuit open)"},
@@ -25,7 +27,7 @@ std::string Text(std::string_view section, std::string_view key) {
       {"czasOczekiwaniaMinal", "the machine did not finish its motion in time; heating switched off"},
   };
   if (auto it = kTexts.find(key); it != kTexts.end()) return it->second;
-  return std::string(section) + "/" + std::string(key);
+  return texts.Text(section, key);
 }
 
 class PrintedHost final : public TsterHost {
@@ -69,7 +71,9 @@ void AddMachineJogCommand(CLI::App& machine, std::shared_ptr<MachineOptions> opt
     if (!session) return;
     Controller& ctl = session->ctl();
     PrintedHost host;
-    Tster panel(ctl, session->clock(), host, Text);
+    const CliTexts texts;
+    Tster panel(ctl, session->clock(), host,
+                [&texts](std::string_view s, std::string_view k) { return Text(texts, s, k); });
     const bool front = jog->tower != "back", back = jog->tower != "front";
     const Tster::JogResult r = panel.JogBy(JogCode(jog->dir), jog->mm, front, back, jog->heat);
     const tplotstate& ps = ctl.PlotState;

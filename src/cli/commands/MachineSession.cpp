@@ -5,20 +5,13 @@
 #include <filesystem>
 #include <iostream>
 
-#include "app/Folders.h"
 #include "app/Version.h"
+#include "commands/CliTexts.h"
 #include "hid/LinuxHidPort.h"
 #include "sim/VirtualCutter.h"
 #include "sim/VirtualCutterSwitch.h"
 
 namespace tresmont::cli {
-
-std::filesystem::path ProgramFolder() {
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return {};
-  return tresmont::ProgramFolder(exe.parent_path(), kInstalledDataFolder);
-}
 
 std::string PrintedMessages::Text(std::string_view section, std::string_view key, bool tagged) const {
   const std::string tag = "[" + std::string(section) + "/" + std::string(key) + "]";

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "commands/CliTexts.h"
 #include "commands/Commands.h"
 #include "commands/ProjectInput.h"
 #include "project/CutPlanListing.h"
@@ -19,6 +20,7 @@ struct PlanOptions {
   int type = 0;
   std::string config;
   bool frame = false;
+  uint64_t maxPoints = kDefaultMaxPoints;
 };
 
 int RunPlan(const PlanOptions& o) {
@@ -31,10 +33,11 @@ int RunPlan(const PlanOptions& o) {
   if (o.frame) konfig.AddFrame.SetChecked(true);
   headless.Done();
 
-  RecordedProjectHost host;
+  PrintedProjectHost host;
   TMDIChild prj(konfig, host);
   ProjectSettings s = ProjectSettingsFrom(konfig);
   s.WorkMode = 0;  // the cut plan, whatever the configuration's mode
+  s.reader.MaxPoints = o.maxPoints;
   if (const auto failed = LoadCutFile(prj, o.file, o.type, &s)) return *failed;
   std::cout << CutPlanListing(prj);
   return prj.niepolaczone > 0 ? 1 : 0;
@@ -53,6 +56,7 @@ void AddPlanCommand(CLI::App& app, Context& context) {
       ->check(CLI::Range(0, 4));
   cmd->add_option("--config", o->config, "machine configuration file (Tresmont.tcf)");
   cmd->add_flag("--frame", o->frame, "add a frame around the drawing (AddFrame)");
+  AddMaxPointsOption(*cmd, o->maxPoints);
   cmd->callback([&context, o] { context.exitCode = RunPlan(*o); });
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "commands/CliTexts.h"
 #include "commands/Commands.h"
 #include "commands/ProjectInput.h"
 #include "config/konfig.h"
@@ -33,6 +34,7 @@ struct ProgramOptions {
   std::string out;
   int type = 0;
   bool skipFrame = false;
+  uint64_t maxPoints = kDefaultMaxPoints;
 };
 
 // The machine as its identification would set it, with the configured
@@ -63,8 +65,9 @@ int RunProgram(const ProgramOptions& o) {
   headless.Done();
   TDlgkonfig& konfig = headless.konfig();
 
-  RecordedProjectHost host;
+  PrintedProjectHost host;
   TMDIChild prj(konfig, host);
+  prj.MaxPoints = o.maxPoints;
   if (const auto failed = LoadCutFile(prj, o.file, o.type)) return *failed;
 
   const WriterMachine machine = MachineFor(*model, konfig);
@@ -111,6 +114,7 @@ void AddProgramCommand(CLI::App& app, Context& context) {
   cmd->add_option("--type", o->type, "file type: 1 HPGL, 2 DXF, 3 AI/EPS, 4 G-code (default: by extension)")
       ->check(CLI::Range(0, 4));
   cmd->add_flag("--skip-frame", o->skipFrame, "leave out the moves of a frame added around the drawing");
+  AddMaxPointsOption(*cmd, o->maxPoints);
   cmd->callback([&context, o] { context.exitCode = RunProgram(*o); });
 }
 

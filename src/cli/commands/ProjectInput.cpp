@@ -1,9 +1,8 @@
 #include "commands/ProjectInput.h"
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
+#include "app/RegularFile.h"
 #include "formats/HPGL.h"
 
 namespace tresmont::cli {
@@ -18,15 +17,18 @@ HeadlessKonfig::HeadlessKonfig(const std::filesystem::path& dataDir) : konfig_(d
 
 bool HeadlessKonfig::Apply(const std::string& path) {
   std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec || size > kLargestConfig) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream text;
-  text << in.rdbuf();
-  konfig_.ApplyKonfigText(text.str());
+  const auto text = ReadRegularFile(path, kLargestConfig, ec);
+  if (!text || !konfig_.IsKonfig(*text)) return false;
+  konfig_.ApplyKonfigText(*text);
   konfig_.RefreshDerived();
   return true;
+}
+
+void AddMaxPointsOption(CLI::App& cmd, uint64_t& maxPoints) {
+  cmd.add_option("--max-points", maxPoints,
+                 "most points the cut file may give, curves counted as flattened (default " +
+                     std::to_string(kDefaultMaxPoints) + "); a file that gives more is refused")
+      ->check(CLI::PositiveNumber);
 }
 
 std::filesystem::path KonfigFolder(const std::string& configFile, const std::filesystem::path& fallback) {
@@ -40,12 +42,12 @@ std::optional<int> LoadCutFile(TMDIChild& prj, const std::string& file, int type
   const LoadOutcome outcome = settings ? prj.Load(file, 255, *settings) : prj.Load(file, 255);
   // What the reader left out of the drawing goes beside the listing, never into it.
   for (const std::string& note : prj.readerNotes) std::cerr << "note: " << note << "\n";
+  // The project's host has said why nothing was loaded.
   switch (outcome) {
     case LoadOutcome::ReaderError:
-      std::cerr << "error: cannot read " << file << "\n";
       return 2;
+    case LoadOutcome::Malformed:
     case LoadOutcome::Empty:
-      std::cerr << "error: no figures in " << file << "\n";
       return 1;
     case LoadOutcome::Loaded:
       break;

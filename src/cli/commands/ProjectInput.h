@@ -6,6 +6,9 @@
 #include <optional>
 #include <string>
 
+#include <CLI/CLI.hpp>
+#include <cstdint>
+
 #include "config/ConfigControllerFacts.h"
 #include "config/KonfigMessages.h"
 #include "config/konfig.h"
@@ -22,7 +25,8 @@ class HeadlessKonfig {
   HeadlessKonfig(const HeadlessKonfig&) = delete;
   HeadlessKonfig& operator=(const HeadlessKonfig&) = delete;
 
-  // Applies a configuration file (at most 1 MiB); false when it cannot be read.
+  // Applies a configuration file (at most 1 MiB); false when it cannot be
+  // read or is not a configuration (a pipe or a device is never waited on).
   bool Apply(const std::string& path);
   // Ends the editing, as closing the dialog does.
   void Done() { konfig_.Deactivate(); }
@@ -34,12 +38,16 @@ class HeadlessKonfig {
   TDlgkonfig konfig_;
 };
 
+// The option "--max-points N": most points the cut file may give.
+void AddMaxPointsOption(CLI::App& cmd, uint64_t& maxPoints);
+
 // The folder a configuration file's settings belong to, or fallback.
 std::filesystem::path KonfigFolder(const std::string& configFile, const std::filesystem::path& fallback);
 
 // Loads the cut file into prj (type 0: by its extension, HPGL when unknown),
-// with the given project settings or the configuration's. Prints the reason
-// and returns the exit code when nothing was loaded (2 unreadable, 1 empty).
+// with the given project settings or the configuration's. Returns the exit
+// code when nothing was loaded (2 unreadable; 1 malformed or empty), the
+// reason having gone through the project's host.
 std::optional<int> LoadCutFile(TMDIChild& prj, const std::string& file, int type,
                                const ProjectSettings* settings = nullptr);
 

@@ -47,6 +47,7 @@ TAppCfg LoadAppConfig(const CommandLine& cmd, const ShellFolders& shell, const f
   if (auto v = ini.ReadInteger("Config", "LogRetention")) cfg.LogRetention = *v;
   if (auto v = ini.ReadInteger("Work Folder Monitor", "Enabled")) cfg.EnableWorkFolderMonitor = *v != 0;
   readPath("Work Folder Monitor", "WorkFolder", cfg.WorkFolder);
+  if (auto v = ini.ReadInteger("Config", "MaxPoints"); v && *v > 0) cfg.MaxPoints = uint64_t(*v);
 
   // 3. The command line.
   auto cmdPath = [&](const char* key, fs::path& field) {
@@ -69,6 +70,12 @@ TAppCfg LoadAppConfig(const CommandLine& cmd, const ShellFolders& shell, const f
       cfg.Rejected.push_back("EnableWorkFolderMonitor='" + *v + "'");
   }
   cmdPath("WorkFolder", cfg.WorkFolder);
+  if (auto v = cmd.CmdLineValue("MaxPoints")) {
+    if (auto n = ParseInt32(*v); n && *n > 0)
+      cfg.MaxPoints = uint64_t(*n);
+    else
+      cfg.Rejected.push_back("MaxPoints='" + *v + "'");
+  }
   return cfg;
 }
 

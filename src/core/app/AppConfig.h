@@ -8,6 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Folders.h"
+#include "formats/ReaderSettings.h"
 
 namespace tresmont {
 
@@ -20,6 +21,8 @@ struct TAppCfg {
   int32_t LogRetention = 92;  // days
   bool EnableWorkFolderMonitor = true;
   std::filesystem::path WorkFolder;
+  // Most points one cut file may give ("[Config] MaxPoints", "MaxPoints=").
+  uint64_t MaxPoints = kDefaultMaxPoints;
 
   // Command-line values that did not convert; the session log reports them.
   std::vector<std::string> Rejected;

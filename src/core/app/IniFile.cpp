@@ -1,9 +1,10 @@
 #include "app/IniFile.h"
 
-#include <fstream>
+#include <cstdio>
 #include <iterator>
 
 #include "app/Numbers.h"
+#include "app/RegularFile.h"
 #include "app/Text.h"
 
 namespace tresmont {
@@ -38,12 +39,13 @@ IniFile IniFile::Parse(std::string_view text) {
 }
 
 IniFile IniFile::Load(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
+  // A pipe or a device in its place is never waited on.
+  std::error_code ec;
+  const UniqueFile in = OpenRegularFile(path, ec);
   if (!in) return {};
   std::string bytes;
   bytes.resize(kMaxIniBytes);
-  in.read(bytes.data(), std::streamsize(bytes.size()));
-  bytes.resize(size_t(in.gcount()));
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in.get()));
   return Parse(bytes);
 }
 

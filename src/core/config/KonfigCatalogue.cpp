@@ -123,7 +123,9 @@ std::string KonfigFieldsMarkdown(const TDlgkonfig& konfig) {
       "maxima of the speeds follow its limits; `work_power` follows the wire output (straight wire "
       "3000 .. 5000 rpm, \"TSEP\" raises the maximum to 6500 and \"RPML\" lowers the minimum to 1500; "
       "shaped wire at most 100 % on the ramped-heating machines, otherwise 12). \"unbounded\" means the "
-      "field takes any number.\n\n"
+      "field takes any number. A choice (TRadioGroup) takes only one of its items; a text (TEdit) is one "
+      "line without control characters. A file that names none of these settings, or holds control "
+      "bytes, is no configuration: it is neither read nor written over.\n\n"
       "| # | Name | Kind | Unit | Range or items | Default | Meaning |\n"
       "|---|---|---|---|---|---|---|\n";
   int n = 0;

@@ -1,5 +1,6 @@
 #include "config/KonfigFields.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -128,8 +129,10 @@ void KonfigChoice::SetItemIndex(int index) {
 }
 
 bool KonfigChoice::SetFromText(std::string_view text) {
+  // Only a listed item: an index past the list (or -1, none) would leave
+  // the readers without a unit or a mode.
   auto v = ParseInt32(text);
-  if (!v) return false;
+  if (!v || *v < 0 || *v >= int(items_.size())) return false;
   SetItemIndex(*v);
   return true;
 }
@@ -170,9 +173,18 @@ KonfigEdit::KonfigEdit(std::string name, std::string defaultText)
       text_(defaultText),
       default_(std::move(defaultText)) {}
 
-bool KonfigEdit::SetFromText(std::string_view text) {
-  text_ = std::string(text);
+bool KonfigEdit::SetText(std::string t) {
+  const bool control = std::any_of(t.begin(), t.end(), [](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b < 0x20 || b == 0x7F;
+  });
+  if (control) return false;
+  text_ = std::move(t);
   return true;
+}
+
+bool KonfigEdit::SetFromText(std::string_view text) {
+  return SetText(std::string(text));
 }
 
 }  // namespace tresmont

@@ -156,13 +156,15 @@ class KonfigSlider final : public KonfigField {
   int max_;
 };
 
-// TEdit: free text, kept exactly as written.
+// TEdit: free text, kept exactly as written. It is one line of the
+// configuration file, so a text with a line break or another control
+// character is refused and the old text kept.
 class KonfigEdit final : public KonfigField {
  public:
   KonfigEdit(std::string name, std::string defaultText);
 
   const std::string& Text() const { return text_; }
-  void SetText(std::string t) { text_ = std::move(t); }
+  bool SetText(std::string t);
 
   std::string ValueText() const override { return text_; }
   bool SetFromText(std::string_view text) override;

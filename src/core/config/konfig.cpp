@@ -1,10 +1,10 @@
 #include "config/konfig.h"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
 
 #include "app/AtomicFile.h"
+#include "app/RegularFile.h"
 #include "config/KonfigLine.h"
 
 namespace tresmont {
@@ -18,8 +18,8 @@ constexpr FieldKind U = FieldKind::TFltEditU;
 constexpr CheckState Off = CheckState::Unchecked;
 constexpr CheckState On = CheckState::Checked;
 
-// A configuration file is a few kilobytes; anything past this is not read.
-constexpr std::streamsize kMaxKonfigBytes = 16 << 20;
+// A configuration file is a few kilobytes; a longer file is not one.
+constexpr std::uintmax_t kMaxKonfigBytes = 16 << 20;
 
 int32_t RoundToInt(double v) {
   // Halves go to the even neighbour, as everywhere in the program.
@@ -294,36 +294,34 @@ KonfigLoadResult TDlgkonfig::ApplyKonfigText(std::string_view text) {
   return result;
 }
 
+bool TDlgkonfig::IsKonfig(std::string_view text) const {
+  return IsKonfigText(text, [this](std::string_view name) { return Field(name) != nullptr; });
+}
+
 KonfigLoadResult TDlgkonfig::LoadKonfig(const fs::path& name) {
   ladowanie = true;
   KonfigLoadResult result;
-  std::ifstream in(name, std::ios::binary);
   std::error_code ec;
-  const bool missing = !in && !fs::exists(name, ec) && !ec;
-  if (missing) {
+  const auto text = ReadRegularFile(name, kMaxKonfigBytes, ec);
+  if (!text && ec == std::errc::no_such_file_or_directory) {
     messages_.Show(
         {KonfigMessage::Kind::Information, TextKey{"Configuration", "brakKonfiga"}, {}, name.string()});
     result.saveError = SaveKonfig(name);
     result.status = KonfigLoadStatus::Created;
+  } else if (!text || !IsKonfig(*text)) {
+    // Unreadable, or something else (a drawing, a binary file): the fields
+    // stay as they are and the file is never written over.
+    const TextKey why =
+        text ? TextKey{"Configuration", "toNieKonfiguracja"} : TextKey{"Universal", "zbioruNieMoznaOtworzyc"};
+    messages_.Show({KonfigMessage::Kind::Error, {}, why, name.string()});
+    AfterLoad(name, false);
+    result.status = KonfigLoadStatus::Failed;
+    result.notKonfig = text.has_value();
+    return result;
   } else {
-    std::string text;
-    bool ok = bool(in);
-    if (ok) {
-      text.resize(size_t(kMaxKonfigBytes));
-      in.read(text.data(), kMaxKonfigBytes);
-      ok = !in.bad();
-      text.resize(size_t(in.gcount()));
-    }
-    if (!ok) {
-      messages_.Show(
-          {KonfigMessage::Kind::Error, {}, TextKey{"Universal", "zbioruNieMoznaOtworzyc"}, name.string()});
-      AfterLoad(name, false);
-      result.status = KonfigLoadStatus::Failed;
-      return result;
-    }
-    result = ApplyKonfigText(text);
+    result = ApplyKonfigText(*text);
   }
-  if (auto ec = AfterLoad(name, true)) result.saveError = ec;
+  if (auto saved = AfterLoad(name, true)) result.saveError = saved;
   return result;
 }
 
@@ -369,10 +367,9 @@ std::error_code TDlgkonfig::ReportWrite(const fs::path& file, std::error_code ec
 
 bool TDlgkonfig::LoadLastPaths() {
   std::string bytes(TLastPaths::kSize, '\0');
-  std::ifstream in(LastPathsFile(), std::ios::binary);
-  if (in) {
-    in.read(bytes.data(), std::streamsize(bytes.size()));
-    bytes.resize(size_t(in.gcount()));
+  std::error_code ec;
+  if (UniqueFile in = OpenRegularFile(LastPathsFile(), ec)) {
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in.get()));
     if (auto record = DecodeLastPaths(bytes)) {
       lastPaths_ = *record;
       return true;

@@ -52,7 +52,8 @@ enum WorkModeIndex : int {
 enum class KonfigLoadStatus {
   Read,     // the file was read
   Created,  // the file was missing and has been written with the current values
-  Failed,   // the file exists but could not be read; fields unchanged
+  Failed,   // the file exists but could not be read or is not a
+            // configuration; fields unchanged, the file not written
 };
 
 struct KonfigLoadResult {
@@ -60,6 +61,7 @@ struct KonfigLoadResult {
   std::error_code saveError;  // writing the file (created, or acceleration reconciled)
   int linesApplied = 0;       // lines that set a field
   int linesSkipped = 0;       // lines naming a field whose value did not convert
+  bool notKonfig = false;     // Failed: the file was read but is no configuration
 };
 
 // What the work-mode rules leave enabled in the dialog.
@@ -227,6 +229,9 @@ class TDlgkonfig {
   // Sets fields from configuration text without touching any file; lines
   // that do not convert are skipped. Used by LoadKonfig, by Cancel and by tools.
   KonfigLoadResult ApplyKonfigText(std::string_view text);
+  // Whether text can be a configuration file (see IsKonfigText): LoadKonfig
+  // neither reads nor writes over a file that is not one.
+  bool IsKonfig(std::string_view text) const;
   // Fills the fields from the file (a missing file is created with the
   // current values), reconciles the acceleration factor with the controller
   // and refreshes RotaryDevice and YRangeExtension.

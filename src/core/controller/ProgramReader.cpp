@@ -3,13 +3,16 @@
 #include <cstring>
 #include <system_error>
 
+#include "app/RegularFile.h"
 #include "program/StreamDecoder.h"
 
 namespace tresmont {
 
 bool ProgramReader::Open(const std::filesystem::path& file) {
   Close();
-  file_ = std::fopen(file.c_str(), "rb");
+  // A pipe or a device in place of the program would block the stream.
+  std::error_code opened;
+  file_ = OpenRegularFile(file, opened).release();
   if (!file_) return false;
   std::error_code ec;
   const auto size = std::filesystem::file_size(file, ec);

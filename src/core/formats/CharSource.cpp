@@ -1,7 +1,8 @@
 #include "formats/CharSource.h"
 
-#include <cerrno>
 #include <system_error>
+
+#include "formats/HPGL.h"
 
 namespace tresmont {
 namespace {
@@ -11,11 +12,9 @@ constexpr size_t kChunk = 64 * 1024;
 int CharSource::OpenFile(const std::filesystem::path& name) {
   Close();
   std::error_code ec;
-  if (std::filesystem::is_directory(name, ec)) return EISDIR;
-  errno = 0;
-  std::FILE* f = std::fopen(name.c_str(), "rb");
-  if (!f) return errno != 0 ? errno : EIO;
-  file_.reset(f);
+  UniqueFile f = OpenRegularFile(name, ec);
+  if (!f) return ec == NotARegularFile() ? kOpenNotRegularFile : ec.value();
+  file_ = std::move(f);
   buffer_.resize(kChunk);
   return 0;
 }
@@ -23,7 +22,7 @@ int CharSource::OpenFile(const std::filesystem::path& name) {
 void CharSource::OpenBytes(std::string bytes) {
   Close();
   memory_ = std::move(bytes);
-  pos_ = memory_.data();
+  begin_ = pos_ = memory_.data();
   end_ = memory_.data() + memory_.size();
 }
 
@@ -32,7 +31,8 @@ void CharSource::Close() {
   memory_.clear();
   buffer_.clear();
   buffer_.shrink_to_fit();
-  pos_ = end_ = nullptr;
+  begin_ = pos_ = end_ = nullptr;
+  consumedBefore_ = 0;
   failed_ = false;
 }
 
@@ -43,7 +43,8 @@ bool CharSource::Refill() {
     if (std::ferror(file_.get())) failed_ = true;
     return false;
   }
-  pos_ = buffer_.data();
+  consumedBefore_ += uint64_t(end_ - begin_);
+  begin_ = pos_ = buffer_.data();
   end_ = buffer_.data() + n;
   return true;
 }

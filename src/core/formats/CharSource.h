@@ -10,13 +10,16 @@
 #include <string_view>
 #include <vector>
 
+#include "app/RegularFile.h"
+
 namespace tresmont {
 
 class CharSource {
  public:
   CharSource() = default;
 
-  // 0 on success, otherwise the system's error number.
+  // 0 on success, otherwise the system's error number, or
+  // kOpenNotRegularFile for a pipe, a device or a socket (never waited on).
   int OpenFile(const std::filesystem::path& name);
   void OpenBytes(std::string bytes);
   void Close();
@@ -33,6 +36,8 @@ class CharSource {
     return std::string_view(pos_, size_t(end_ - pos_));
   }
   void Skip(size_t n) { pos_ += n; }
+  // Bytes taken so far, counted from the start of the input.
+  uint64_t Offset() const { return consumedBefore_ + uint64_t(pos_ - begin_); }
   // True when no byte is left.
   bool AtEnd() { return pos_ == end_ && !Refill(); }
   // A read from the file failed (as opposed to reaching its end).
@@ -41,14 +46,13 @@ class CharSource {
  private:
   bool Refill();
 
-  struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-  std::unique_ptr<std::FILE, FileCloser> file_;
+  UniqueFile file_;
   std::string memory_;
   std::vector<char> buffer_;
+  const char* begin_ = nullptr;  // start of what is buffered now
   const char* pos_ = nullptr;
   const char* end_ = nullptr;
+  uint64_t consumedBefore_ = 0;  // bytes of the buffers before this one
   bool failed_ = false;
 };
 

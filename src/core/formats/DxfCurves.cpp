@@ -101,7 +101,9 @@ bool DxfArcPoints(const trealpoint& centre, double r, double start, double sweep
   const double c = DoMm(2 * kPi * r * cp.lengthScale, cp.unit);
   const double s = DxfSegmentLength(c, cp.curveStep);
   const double nd = std::fabs(RoundHalfEven(sweep / (2 * kPi) * c / s + 0.5));
-  if (!(nd <= kMaxCurvePoints) || !std::isfinite(start) || !std::isfinite(r)) return false;
+  if (!(nd <= kMaxCurvePoints) || !(std::max(nd, 16.0) + 1 <= cp.maxPoints) || !std::isfinite(start) ||
+      !std::isfinite(r))
+    return false;
   const int64_t n = std::max<int64_t>(int64_t(nd), 16);
   auto at = [&](double a) { return trealpoint{centre.x + r * std::cos(a), centre.y + r * std::sin(a)}; };
   out.push_back(at(start));
@@ -162,7 +164,7 @@ bool DxfSplinePoints(const DxfSpline& s, const DxfCurveParams& cp, std::vector<t
   if (!(k >= 4.0)) k = 4.0;
   double dt = std::min(1.0 / k, 0.25);
   const double m = std::max(RoundHalfEven(1.0 / dt), 4.0);
-  if (!(m <= kMaxCurvePoints)) return false;
+  if (!(m <= kMaxCurvePoints) || !(m + 2 <= cp.maxPoints)) return false;
   dt = 1.0 / m;
 
   const bool bezier = s.knotCount % 4 == 0 && s.controlCount % 4 == 0 && s.knotCount == s.controlCount + 4 &&

@@ -21,6 +21,8 @@ struct DxfCurveParams {
   // How much the curve is stretched where it lands (a scaled block
   // reference): lengths are measured as drawn, so is the density.
   double lengthScale = 1.0;
+  // Points the file may still give: a curve needing more is refused whole.
+  double maxPoints = kMaxCurvePoints;
 };
 
 // Segment length for a curve lengthMm long: 1/192 of it, at most 5 mm and
@@ -33,7 +35,8 @@ int64_t DxfCircleSegments(double lengthMm, double curveStep);
 
 // The points of an arc (angles in radians, sweep signed): start, n - 1
 // intermediate points and the end, n from the circle's density scaled by the
-// sweep, at least 16. False when the arc would need too many points.
+// sweep, at least 16. False when the arc would need too many points
+// (kMaxCurvePoints, or cp.maxPoints when fewer).
 bool DxfArcPoints(const trealpoint& centre, double r, double start, double sweep, const DxfCurveParams& cp,
                   std::vector<trealpoint>& out);
 
@@ -58,7 +61,8 @@ struct DxfSpline {
 const char* DxfSplineDefect(const DxfSpline& s);
 
 // Flattens a sound spline (see DxfSplineDefect) into out, first and last
-// control points included. False when it would need too many points.
+// control points included. False when it would need too many points
+// (as for arcs).
 bool DxfSplinePoints(const DxfSpline& s, const DxfCurveParams& cp, std::vector<trealpoint>& out);
 
 }  // namespace tresmont

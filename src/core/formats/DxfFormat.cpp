@@ -149,7 +149,7 @@ class DxfReader final : public FormatReader {
 
   DxfCurveParams Curve() const {
     return {ctx_->settings.DisplayUnit, ctx_->settings.DxfCurveStep, ctx_->settings.SplineSwitch,
-            LengthScale()};
+            LengthScale(), double(ctx_->PointsLeft())};
   }
 
   ReaderContext* ctx_ = nullptr;
@@ -336,7 +336,7 @@ bool DxfReader::DodajPunktDXF(double x, double y) {
   TPoint p;
   if (!Emit(r, p)) return false;
   if (haveLast_ && p == last_) return true;
-  fig_->dodajPunkt(p);
+  if (!ctx_->AddPoint(*fig_, p)) return false;
   raw_.push_back(r);
   last_ = p;
   haveLast_ = true;
@@ -348,8 +348,7 @@ bool DxfReader::AppendArcPoints(const std::vector<trealpoint>& pts) {
   for (const trealpoint& q : pts) {
     const RawPoint r{q.x, q.y, false};
     TPoint p;
-    if (!Emit(r, p)) return false;
-    fig_->dodajPunkt(p);
+    if (!Emit(r, p) || !ctx_->AddPoint(*fig_, p)) return false;
     raw_.push_back(r);
   }
   return true;
@@ -383,7 +382,7 @@ void DxfReader::FinishEntity(bool objectCoordinates, const DxfPlacement* own) {
 bool DxfReader::LukDXF(const trealpoint& c, double r, double start, double sweep) {
   std::vector<trealpoint> pts;
   if (!DxfArcPoints(c, r, start, sweep, Curve(), pts)) {
-    ctx_->Fail(ReadErrorKind::OutOfRange, line_, "line " + std::to_string(lineCount_) + ": arc too large");
+    ctx_->FailCurve(line_, "line " + std::to_string(lineCount_) + ": arc too large");
     return false;
   }
   return AppendArcPoints(pts);
@@ -442,6 +441,7 @@ void DxfReader::ReadCircle() {
     ctx_->Fail(ReadErrorKind::OutOfRange, line_, "line " + std::to_string(lineCount_) + ": circle too large");
     return;
   }
+  if (!ctx_->RoomFor(uint64_t(n) + 1, line_)) return;
   for (int64_t i = 0; i <= n; ++i) {
     const double a = double(i) * 2 * kPi / double(n);
     if (!DodajPunktDXF(c.x + r * std::cos(a), c.y + r * std::sin(a))) return;
@@ -492,6 +492,7 @@ void DxfReader::ReadEllipse() {
                "line " + std::to_string(lineCount_) + ": ellipse too large");
     return;
   }
+  if (!ctx_->RoomFor(uint64_t(n) + 1, line_)) return;
   const double cr = std::cos(rho), sr = std::sin(rho);
   for (int64_t i = 0; i <= n; ++i) {
     const double th = t1 + (t2 - t1) * double(i) / double(n);
@@ -550,7 +551,7 @@ void DxfReader::ReadSpline() {
     if (!Emit({p.x, p.y, false}, probe)) return;
   std::vector<trealpoint> pts;
   if (!DxfSplinePoints(s, Curve(), pts)) {
-    ctx_->Fail(ReadErrorKind::OutOfRange, line_, "line " + std::to_string(lineCount_) + ": spline too large");
+    ctx_->FailCurve(line_, "line " + std::to_string(lineCount_) + ": spline too large");
     return;
   }
   for (const trealpoint& p : pts)
@@ -637,8 +638,7 @@ void DxfReader::ReadVertices(bool lw, bool closed) {
       } else if (ctx_->DadoRozDxfFormat) {
         TPoint p;
         const RawPoint r{v.x, v.y, std::fabs(ctx_->memory->DxfLineTypeScale - 0.000394) < 1e-6};
-        if (!Emit(r, p)) return;
-        fig_->dodajPunkt(p);
+        if (!Emit(r, p) || !ctx_->AddPoint(*fig_, p)) return;
         raw_.push_back(r);
         fig_->ListaPPS.push_back(TParamPPS{pause_, power_, speed_});
         last_ = p;
@@ -894,6 +894,8 @@ bool DxfReader::StartCell() {
     in.ctx.settings = ctx_->settings;
     in.ctx.memory = ctx_->memory;
     in.ctx.DadoRozDxfFormat = ctx_->DadoRozDxfFormat;
+    in.ctx.nested = true;
+    in.ctx.sharedPoints = &ctx_->Points();
     in.ctx.in.OpenBytes(in.block->entities);
     in.reader->Open(in.ctx);
     if (!in.ctx.EndOfFile) return true;

@@ -102,7 +102,7 @@ class EpsReader final : public FormatReader {
 
 int EpsReader::Open(ReaderContext& ctx) {
   ctx_ = &ctx;
-  lines_ = std::make_unique<LineReader>(ctx.in);
+  lines_ = std::make_unique<LineReader>(ctx.in, &ctx.line);
   lines_->Read(line_);
   if (line_.find("%!PS") == std::string::npos) return kOpenNotPostScript;
   lastPen_ = 1;
@@ -154,7 +154,7 @@ bool EpsReader::Append(tfigura& fig, double xMm, double yMm) {
   }
   const TPoint p{MmNaJednostki(xMm), MmNaJednostki(yMm)};
   if (haveLast_ && p == last_) return true;
-  fig.dodajPunkt(p);
+  if (!ctx_->AddPoint(fig, p)) return false;
   last_ = p;
   haveLast_ = true;
   return true;
@@ -166,6 +166,7 @@ bool EpsReader::Curve(tfigura& fig, trealpoint p1, trealpoint p2, trealpoint p3)
     return false;
   }
   const trealpoint p0{JednostkiNaMm(last_.X), JednostkiNaMm(last_.Y)};
+  const size_t before = fig.p.size();
   for (double t = 0.01; t < 1.0; t += 0.01) {
     const double u = 1.0 - t;
     const double b0 = u * u * u, b1 = 3 * t * u * u, b2 = 3 * t * t * u, b3 = t * t * t;
@@ -174,7 +175,10 @@ bool EpsReader::Curve(tfigura& fig, trealpoint p1, trealpoint p2, trealpoint p3)
       return false;
   }
   if (!Append(fig, p3.x, p3.y)) return false;
+  const size_t sampled = fig.p.size();
   RedukujPunkty(fig, MmNaJednostki(ctx_->settings.EpsChordLength / 2.0));
+  // Only what the reduction kept counts towards the file's points.
+  if (fig.p.size() < sampled) ctx_->ReturnPoints(std::min(sampled - fig.p.size(), sampled - before));
   return true;
 }
 

@@ -16,6 +16,21 @@ std::string Mm(int32_t units) {
   return ec == std::errc() ? std::string(buf, p) : std::string("?");
 }
 
+// Why open() refused the file, in words.
+std::string OpenFailure(int rc) {
+  if (rc > 0) return std::strerror(rc);
+  switch (rc) {
+    case kOpenNotPostScript:
+      return "not an Adobe Illustrator 8 (AI/EPS) file";
+    case kOpenNoReader:
+      return "no reader for this file type";
+    case kOpenNotRegularFile:
+      return "not a file (a pipe, a device or a socket)";
+    default:
+      return "result " + std::to_string(rc);
+  }
+}
+
 }  // namespace
 
 std::string ListingBox(const TPoint& lo, const TPoint& hi) {
@@ -29,8 +44,7 @@ FigureListing ListFigures(const std::filesystem::path& file, int fileType, const
   Thpgl reader(settings);
   const int rc = reader.open(file, fileType);
   if (rc != 0) {
-    out.error = "cannot open " + file.string() + ": " +
-                (rc > 0 ? std::string(std::strerror(rc)) : "result " + std::to_string(rc));
+    out.error = "cannot open " + file.string() + ": " + OpenFailure(rc);
     out.exitCode = 2;
     return out;
   }

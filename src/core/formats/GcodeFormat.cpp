@@ -56,7 +56,7 @@ class GcodeReader final : public FormatReader {
 
 int GcodeReader::Open(ReaderContext& ctx) {
   ctx_ = &ctx;
-  lines_ = std::make_unique<LineReader>(ctx.in);
+  lines_ = std::make_unique<LineReader>(ctx.in, &ctx.line);
   // Everything but the unit factor starts afresh with each file.
   mode_ = prevMode_ = kNone;
   line_.clear();
@@ -112,7 +112,7 @@ bool GcodeReader::Append(tfigura& fig, const trealpoint& p) {
     ctx_->Fail(ReadErrorKind::OutOfRange, last_, "coordinate out of range: \"" + last_ + "\"");
     return false;
   }
-  fig.dodajPunkt(TPoint{Round(p.x * kUnitsPerMm), Round(p.y * kUnitsPerMm)});
+  if (!ctx_->AddPoint(fig, TPoint{Round(p.x * kUnitsPerMm), Round(p.y * kUnitsPerMm)})) return false;
   if (fig.p.size() > 1) {
     const double d = OdlegloscR(lastGp_, p) / 100.0;
     if (fig.Gprzestawcza)
@@ -162,6 +162,8 @@ bool GcodeReader::Arc(tfigura& fig, bool clockwise) {
     ctx_->Fail(ReadErrorKind::OutOfRange, last_, "arc too large: \"" + last_ + "\"");
     return false;
   }
+  // Refused whole, before a point of it is made.
+  if (!ctx_->RoomFor(uint64_t(nd), last_)) return false;
   const int64_t n = int64_t(nd);
   for (int64_t i = 1; i < n; ++i) {
     const double a = a1 + double(i) * sweep / double(n);

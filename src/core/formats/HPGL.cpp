@@ -80,6 +80,9 @@ int Thpgl::Start(int ImportFileType) {
   ctx_.EndOfFig = false;
   ctx_.error = ReadError{};
   ctx_.notes.clear();
+  ctx_.ownPoints = 0;
+  ctx_.line = 0;
+  ctx_.heldBack = 0;
   format_ = MakeReader(ImportFileType);
   const int rc = format_->Open(ctx_);
   if (rc != 0) close();

@@ -29,7 +29,8 @@ inline constexpr int kFileGcode = 4;
 
 // open() results besides 0 and the system's error numbers.
 inline constexpr int kOpenNotPostScript = -2;
-inline constexpr int kOpenNoReader = -3;  // no reader for the given type
+inline constexpr int kOpenNoReader = -3;        // no reader for the given type
+inline constexpr int kOpenNotRegularFile = -4;  // a pipe, a device or a socket
 
 // Type of a cut file by its extension, compared without case: ".plt" HPGL,
 // ".dxf" DXF, ".ai"/".eps" EPS, ".nc"/".cnc" G-code; 0 for any other.

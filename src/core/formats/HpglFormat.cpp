@@ -73,6 +73,7 @@ class HpglReader final : public FormatReader {
   // At the end of the file ch becomes a blank; letters are upper-cased.
   void ReadChar() {
     const int c = ctx_->in.Get();
+    ctx_->heldBack = c < 0 ? 0 : 1;
     if (c < 0) {
       inputEnded_ = true;
       ch_ = ' ';
@@ -104,7 +105,14 @@ class HpglReader final : public FormatReader {
   bool Target(bool relative, TPoint& out);
   bool InReach(double x, double y, TPoint& out, const char* what);
   // Pen down from where it stands to p.
-  void DrawTo(tfigura& fig, const TPoint& p);
+  // False once the file's point limit is reached.
+  bool DrawTo(tfigura& fig, const TPoint& p);
+  // Arcs and circles are flattened as the DXF reader's, in millimetres.
+  DxfCurveParams CurveParams() const {
+    DxfCurveParams cp{kUnitMillimetre, ctx_->settings.DxfCurveStep, false};
+    cp.maxPoints = double(ctx_->PointsLeft());
+    return cp;
+  }
   // Pen up at the end of a figure.
   void Lift();
   bool Arc(tfigura& fig, const trealpoint& centre, double sweepDegrees);
@@ -203,6 +211,7 @@ void HpglReader::ReadToken() {
         inputEnded_ = true;
         ch_ = ' ';
         rawCh_ = -1;
+        ctx_->heldBack = 0;
         break;
       }
       size_t i = 0;
@@ -210,6 +219,7 @@ void HpglReader::ReadToken() {
       if (i < buf.size()) {
         const int c = static_cast<unsigned char>(buf[i]);
         ctx_->in.Skip(i + 1);
+        ctx_->heldBack = 1;
         rawCh_ = c;
         ch_ = (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
         break;
@@ -403,15 +413,16 @@ bool HpglReader::ReadCommand() {
   return true;
 }
 
-void HpglReader::DrawTo(tfigura& fig, const TPoint& p) {
+bool HpglReader::DrawTo(tfigura& fig, const TPoint& p) {
   if (!isdown_ || fig.p.empty()) {
     fig.org_color = ColourOf(last_pen_);
     fig.org_width = PenWidth(last_pen_);
-    fig.dodajPunkt(pos_);
+    if (!ctx_->AddPoint(fig, pos_)) return false;
   }
   isdown_ = true;
-  if (fig.p.back() != p) fig.dodajPunkt(p);
+  if (fig.p.back() != p && !ctx_->AddPoint(fig, p)) return false;
   pos_ = p;
+  return true;
 }
 
 void HpglReader::Lift() {
@@ -429,18 +440,17 @@ bool HpglReader::Arc(tfigura& fig, const trealpoint& centre, double sweepDegrees
   const double start = std::atan2(dy, dx);
   const double sweep = sweepDegrees * std::numbers::pi / 180.0;
   arc_.clear();
-  if (!DxfArcPoints({centre.x * kToMm, centre.y * kToMm}, r * kToMm, start, sweep,
-                    {kUnitMillimetre, ctx_->settings.DxfCurveStep, false}, arc_)) {
-    ctx_->Fail(ReadErrorKind::OutOfRange, ElementText(), "arc too large");
+  if (!DxfArcPoints({centre.x * kToMm, centre.y * kToMm}, r * kToMm, start, sweep, CurveParams(), arc_)) {
+    ctx_->FailCurve(ElementText(), "arc too large");
     return false;
   }
   for (size_t i = 1; i < arc_.size(); ++i) {
     TPoint p;
     if (!InReach(arc_[i].x * kUnitsPerMm, arc_[i].y * kUnitsPerMm, p, "arc")) return false;
-    if (isdown_)
-      DrawTo(fig, p);
-    else
+    if (!isdown_)
       pos_ = p;
+    else if (!DrawTo(fig, p))
+      return false;
   }
   return true;
 }
@@ -458,9 +468,9 @@ bool HpglReader::Circle(tfigura& fig) {
   const double start = param_[0] < 0 ? std::numbers::pi : 0.0;
   constexpr double kToMm = 1.0 / kUnitsPerMm;
   arc_.clear();
-  if (!DxfArcPoints({pos_.X * kToMm, pos_.Y * kToMm}, r * kToMm, start, 2 * std::numbers::pi,
-                    {kUnitMillimetre, ctx_->settings.DxfCurveStep, false}, arc_)) {
-    ctx_->Fail(ReadErrorKind::OutOfRange, ElementText(), "circle too large");
+  if (!DxfArcPoints({pos_.X * kToMm, pos_.Y * kToMm}, r * kToMm, start, 2 * std::numbers::pi, CurveParams(),
+                    arc_)) {
+    ctx_->FailCurve(ElementText(), "circle too large");
     return false;
   }
   fig.org_color = ColourOf(last_pen_);
@@ -468,7 +478,7 @@ bool HpglReader::Circle(tfigura& fig) {
   for (const trealpoint& q : arc_) {
     TPoint p;
     if (!InReach(q.x * kUnitsPerMm, q.y * kUnitsPerMm, p, "circle")) return false;
-    if (fig.p.empty() || fig.p.back() != p) fig.dodajPunkt(p);
+    if ((fig.p.empty() || fig.p.back() != p) && !ctx_->AddPoint(fig, p)) return false;
   }
   if (fig.p.size() > 1) fig.p.back() = fig.p.front();
   ctx_->EndOfFig = true;
@@ -530,10 +540,10 @@ bool HpglReader::Interpret(tfigura& fig) {
     if (pair && Target(relativ_, p)) pos_ = p;
   } else if (c == kC) {
     // Cut to an absolute position, every point kept.
-    if (!isdown_) fig.dodajPunkt(pos_);
+    if (!isdown_ && !ctx_->AddPoint(fig, pos_)) return true;  // the file failed
     isdown_ = true;
     pos_ = pair ? xy_ : pos_;
-    fig.dodajPunkt(pos_);
+    ctx_->AddPoint(fig, pos_);
   } else if (c == kM) {
     Lift();
     if (pair) pos_ = xy_;

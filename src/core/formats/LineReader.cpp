@@ -6,6 +6,7 @@ bool LineReader::Read(std::string& line) {
   line.clear();
   int c = Get();
   if (c < 0) return false;
+  if (lineNumber_) ++*lineNumber_;
   while (c >= 0 && c != '\n' && c != '\r') {
     if (line.size() < kMaxLine) line += char(c);
     c = Get();

@@ -4,6 +4,7 @@
 // line stays a line. Overlong lines are cut (the rest is dropped) so that a
 // binary file cannot make one line take unbounded memory.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "formats/CharSource.h"
@@ -14,7 +15,9 @@ class LineReader {
  public:
   static constexpr size_t kMaxLine = 4096;
 
-  explicit LineReader(CharSource& in) : in_(in) {}
+  // lineNumber, when given, follows the number of the line last read
+  // (1 for the first), for the messages about it.
+  explicit LineReader(CharSource& in, int64_t* lineNumber = nullptr) : in_(in), lineNumber_(lineNumber) {}
 
   // Reads the next line without its end into line. False when no byte was
   // left to read (line is then empty).
@@ -33,6 +36,7 @@ class LineReader {
   }
 
   CharSource& in_;
+  int64_t* lineNumber_;
   int pending_ = -1;  // a byte read ahead after a lone CR
 };
 

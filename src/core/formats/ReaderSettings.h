@@ -5,6 +5,8 @@
 
 namespace tresmont {
 
+inline constexpr uint64_t kDefaultMaxPoints = 20'000'000;
+
 struct ReaderSettings {
   // Gap below which figure ends count as joined, plotter units (0.25 mm).
   double JoinTolerance = 10.0;
@@ -28,6 +30,9 @@ struct ReaderSettings {
   // EPS: chord length whose half is the tolerance Bezier samples are
   // reduced with, millimetres.
   double EpsChordLength = 0.2;
+  // Most points one file may give (curves counted as flattened): far above
+  // any real drawing, far below what would exhaust the memory.
+  uint64_t MaxPoints = kDefaultMaxPoints;
 };
 
 class TDlgkonfig;

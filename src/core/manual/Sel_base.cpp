@@ -2,11 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "app/AtomicFile.h"
 #include "app/Numbers.h"
+#include "app/RegularFile.h"
 #include "app/Text.h"
 #include "manual/TableTurn.h"
 #include "manual/Tprzesun.h"
@@ -16,6 +15,8 @@ namespace tresmont {
 namespace {
 
 constexpr std::size_t kLongestLine = 200;
+// The base points file holds a few dozen lines; a longer one is not read.
+constexpr std::uintmax_t kLargestFile = 1u << 20;
 
 std::string Padded(double v) {
   char buf[64];
@@ -76,16 +77,21 @@ BasePointsFile LoadBasePoints(const std::filesystem::path& file, int32_t display
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return result;
   result.found = true;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    result.error = std::make_error_code(std::errc::permission_denied);
+  // Read whole and bounded: a pipe or a device in its place, or a file
+  // without line ends, never holds the program up.
+  const auto text = ReadRegularFile(file, kLargestFile, ec);
+  if (!text) {
+    result.error = ec;
     return result;
   }
-  std::string line;
   int number = 0;
-  while (std::getline(in, line)) {
+  for (size_t pos = 0; pos < text->size();) {
+    size_t end = text->find('\n', pos);
+    if (end == std::string::npos) end = text->size();
+    std::string_view line(text->data() + pos, end - pos);
+    pos = end + 1;
     ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (Trim(line).empty()) continue;
     auto point = ParseBasePoint(line);
     if (!point) {

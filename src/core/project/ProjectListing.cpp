@@ -13,6 +13,17 @@ namespace tresmont {
 
 FigureListing ListProjectFigures(const std::filesystem::path& file, int fileType, uint8_t LoadColor,
                                  const ProjectSettings& settings) {
+  RecordedProjectHost host;
+  FigureListing out = ListProjectFigures(file, fileType, LoadColor, settings, host);
+  if (!host.errors.empty()) {
+    const ProjectMessage& m = host.errors.back();
+    out.error = host.Txt(m.text.section, m.text.key) + " " + m.detail;
+  }
+  return out;
+}
+
+FigureListing ListProjectFigures(const std::filesystem::path& file, int fileType, uint8_t LoadColor,
+                                 const ProjectSettings& settings, ProjectHost& host) {
   FigureListing out;
   if (fileType == 0) fileType = FileTypeFromExtension(file);
   if (fileType == 0) fileType = kFileHpgl;
@@ -21,13 +32,10 @@ FigureListing ListProjectFigures(const std::filesystem::path& file, int fileType
   NoControllerFacts facts;
   RecordedKonfigMessages messages;
   TDlgkonfig konfig(file.parent_path(), facts, messages);
-  RecordedProjectHost host;
   TMDIChild prj(konfig, host);
   prj.ImportFileType = fileType;
   const LoadOutcome outcome = prj.Load(file, LoadColor, settings);
   if (outcome == LoadOutcome::ReaderError) {
-    out.error = "cannot open " + file.string() + " (" +
-                (host.errors.empty() ? std::string("?") : host.errors.back().text.key) + ")";
     out.exitCode = 2;
     return out;
   }
@@ -57,13 +65,7 @@ FigureListing ListProjectFigures(const std::filesystem::path& file, int fileType
   if (prj.droppedDegenerate > 0)
     out.text += ", " + std::to_string(prj.droppedDegenerate) + " left out (fewer than two distinct points)";
   out.text += "\n";
-  if (!prj.readError.empty()) {
-    out.error = file.string() + ": " + prj.readError;
-    out.exitCode = 1;
-  } else if (outcome == LoadOutcome::Empty) {
-    out.error = file.string() + ": no figure to cut";
-    out.exitCode = 1;
-  }
+  if (outcome != LoadOutcome::Loaded) out.exitCode = 1;
   return out;
 }
 

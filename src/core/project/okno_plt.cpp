@@ -47,6 +47,7 @@ TMDIChild::~TMDIChild() = default;
 LoadOutcome TMDIChild::Load(const std::filesystem::path& fname, uint8_t LoadColor) {
   ProjectSettings s = ProjectSettingsFrom(konfig_);
   s.reader.SplineSwitch = SplineSwitch;
+  s.reader.MaxPoints = MaxPoints;
   return Load(fname, LoadColor, s);
 }
 
@@ -99,9 +100,20 @@ LoadOutcome TMDIChild::Load(const std::filesystem::path& fname, uint8_t LoadColo
     }
     collector.Add(std::move(f));
   }
-  if (reader.error()) readError = reader.error().message;
   readerNotes = reader.notes();
   katObrotuSeryjnego = 100.0 * reader.PenWidth(1);
+  if (reader.error()) {
+    // Half a drawing is never planned or cut: what was read before the
+    // fault goes with the rest.
+    readError = reader.error().message;
+    const bool tooBig = reader.error().kind == ReadErrorKind::TooManyPoints;
+    reader.close();
+    host_.ShowError({{"Project_window", tooBig ? "plikZaDuzy" : "plikUszkodzony"},
+                     {"Universal", "nieprawidlowyFormatPliku"},
+                     fname.string() + ": " + readError});
+    host_.SetBusy(false);
+    return LoadOutcome::Malformed;
+  }
   reader.close();
   fig = collector.Take();
 
@@ -135,6 +147,11 @@ void TMDIChild::ShowReaderError(int rc, const std::filesystem::path& fname) {
   if (rc == kOpenNotPostScript) {
     host_.ShowError(
         {{"Project_window", "obslugiwanyFormatAI"}, {"Universal", "nieprawidlowyFormatPliku"}, ""});
+  } else if (rc == kOpenNotRegularFile || rc == EISDIR) {
+    // Refused at once: reading a pipe or a device would wait for ever.
+    host_.ShowError({{"Universal", "zbioruNieMoznaOtworzyc"},
+                     {},
+                     fname.string() + " (" + host_.Txt("Universal", "toNieJestPlik") + ")"});
   } else if (rc == EBUSY || rc == ETXTBSY) {
     // The file is held by another process.
     host_.ShowError({{"Project_window", "zbioruUzywaInnyProces"}, {}, fname.string()});

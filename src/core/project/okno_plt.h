@@ -52,6 +52,9 @@ struct CutPathOutcome;
 enum class LoadOutcome {
   Loaded,       // figures are listed; the window stays open
   ReaderError,  // the file could not be opened; its message was shown
+  Malformed,    // the reader stopped at bad input; nothing was kept, readError
+                // says where, and "plikUszkodzony" (past the point limit:
+                // "plikZaDuzy") was shown
   Empty,        // no figure was kept; "zbiorPusty" was shown
 };
 
@@ -169,6 +172,8 @@ class TMDIChild {
   // The "spline" switch: loads from the configuration read DXF splines as
   // B-splines only.
   bool SplineSwitch = false;
+  // Most points the file may give (the installation's setting).
+  uint64_t MaxPoints = kDefaultMaxPoints;
   // Figures the last cut plan found no admissible join for.
   int32_t niepolaczone = 0;
   // Figures the last load left out because they have fewer than two
@@ -178,7 +183,7 @@ class TMDIChild {
   // The window's status bar (simple text).
   std::string StatusBarText;
   // Why the reader stopped early on a malformed file ("" when it read to
-  // the end); the figures read before that point are kept.
+  // the end); the project then keeps no figure.
   std::string readError;
   // What the reader of the last load left out of the drawing, and why
   // (block references it refused, commands it skipped); shown to the

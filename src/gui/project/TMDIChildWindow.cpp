@@ -44,6 +44,7 @@ TMDIChildWindow::TMDIChildWindow(TMainForm& form, const ProjectWindowServices& s
   prj_->pump = &pump_;
   prj_->readerMemory = services_.readerMemory;
   prj_->SplineSwitch = services_.SplineSwitch;
+  prj_->MaxPoints = services_.MaxPoints;
 }
 
 TMDIChildWindow::~TMDIChildWindow() {

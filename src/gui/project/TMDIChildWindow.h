@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "formats/ReaderSettings.h"
 #include "gui/project/ProjectEventPump.h"
 #include "gui/project/WireOverlay.h"
 #include "program/StreamWriter.h"
@@ -40,8 +41,9 @@ struct ProgramMachine {
 // What every project window shares with the program.
 struct ProjectWindowServices {
   const TDlgkonfig* konfig = nullptr;
-  ReaderMemory* readerMemory = nullptr;  // one record for the whole program
-  bool SplineSwitch = false;             // the "spline" switch
+  ReaderMemory* readerMemory = nullptr;    // one record for the whole program
+  bool SplineSwitch = false;               // the "spline" switch
+  uint64_t MaxPoints = kDefaultMaxPoints;  // most points one file may give
   // The machine's working range for the size check; empty: not known.
   std::function<std::optional<WorkingRange>()> machineRange;
   // The machine for programs saved under a chosen name; empty: the defaults.

@@ -1,6 +1,7 @@
 #include "app/AppConfig.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "TempFolder.h"
 #include "app/IniFile.h"
@@ -26,6 +27,7 @@ TEST(AppConfig, DefaultsFollowTheSharedFolder) {
   EXPECT_EQ(cfg.AppDataDir, m.shared);
   EXPECT_EQ(cfg.LogsDir, m.shared / "Logs");
   EXPECT_EQ(cfg.LogRetention, 92);
+  EXPECT_EQ(cfg.MaxPoints, 20'000'000u);
   EXPECT_TRUE(cfg.EnableWorkFolderMonitor);
   EXPECT_EQ(cfg.WorkFolder, m.shell.commonDocuments / "Quorvant" / "Tresmont" / "Data");
   EXPECT_EQ(cfg.DxfExportDir, m.shell.commonDocuments / "Quorvant" / "Tresmont" / "Data" / "Dxf");
@@ -50,6 +52,7 @@ TEST(AppConfig, SettingsFileOverridesDefaultsAndKeepsBackslashes) {
                "[config]\r\n"
                "LogsDir = E:\\L\r\n"
                "LogRetention=0x10\r\n"
+               "MaxPoints=5000\r\n"
                "[Work Folder Monitor]\r\n"
                "Enabled=0\r\n"
                "WorkFolder=\\\\server\\share\\in\r\n"
@@ -59,6 +62,7 @@ TEST(AppConfig, SettingsFileOverridesDefaultsAndKeepsBackslashes) {
   EXPECT_EQ(cfg.LogsDir, fs::path("E:\\L"));
   EXPECT_EQ(cfg.AppDataDir, m.shared);  // untouched by LogsDir
   EXPECT_EQ(cfg.LogRetention, 16);
+  EXPECT_EQ(cfg.MaxPoints, 5000u);
   EXPECT_FALSE(cfg.EnableWorkFolderMonitor);
   EXPECT_EQ(cfg.WorkFolder, fs::path("\\\\server\\share\\in"));
   EXPECT_EQ(cfg.DxfExportDir, fs::path("/srv/dxf"));
@@ -81,6 +85,11 @@ TEST(AppConfig, BadSettingsFilesLeaveDefaults) {
     EXPECT_TRUE(cfg.EnableWorkFolderMonitor);
     EXPECT_EQ(cfg.LogsDir, m.shared / "Logs");
   }
+  // A pipe in the file's place is never waited on.
+  Machine m;
+  fs::create_directories(m.shared);
+  ASSERT_EQ(::mkfifo((m.shared / "Tresmont.ini").c_str(), 0600), 0);
+  EXPECT_EQ(LoadAppConfig({}, m.shell, m.program).LogRetention, 92);
 }
 
 TEST(AppConfig, CommandLineOverridesTheFile) {
@@ -88,7 +97,8 @@ TEST(AppConfig, CommandLineOverridesTheFile) {
   fs::create_directories(m.shared);
   m.root.write("common/Quorvant/Tresmont/Tresmont.ini", "[Config]\nLogsDir=E:\\L\nLogRetention=10\n");
   const CommandLine cmd({"logsdir='/var/log/t'", "LogRetention='45'", "EnableWorkFolderMonitor='False'",
-                         "CommonAppDataDir='/srv/t'", "DadoRozPrgDir='/d'", "DxfExportDir='/x'"});
+                         "CommonAppDataDir='/srv/t'", "DadoRozPrgDir='/d'", "DxfExportDir='/x'",
+                         "MaxPoints='1000'"});
   const auto cfg = LoadAppConfig(cmd, m.shell, m.program);
   EXPECT_EQ(cfg.LogsDir, fs::path("/var/log/t"));
   EXPECT_EQ(cfg.LogRetention, 45);
@@ -96,6 +106,7 @@ TEST(AppConfig, CommandLineOverridesTheFile) {
   EXPECT_EQ(cfg.AppDataDir, fs::path("/srv/t"));
   EXPECT_EQ(cfg.DadoRozPrgDir, fs::path("/d"));
   EXPECT_EQ(cfg.DxfExportDir, fs::path("/x"));
+  EXPECT_EQ(cfg.MaxPoints, 1000u);
   // EnableWorkFolderMonitor does not also set the work folder.
   EXPECT_EQ(cfg.WorkFolder, m.shell.commonDocuments / "Quorvant" / "Tresmont" / "Data");
   EXPECT_TRUE(cfg.Rejected.empty());
@@ -103,11 +114,13 @@ TEST(AppConfig, CommandLineOverridesTheFile) {
 
 TEST(AppConfig, UnconvertibleCommandLineValuesKeepEarlierValueAndAreReported) {
   Machine m;
-  const auto cfg = LoadAppConfig(CommandLine({"LogRetention='ninety'", "EnableWorkFolderMonitor='maybe'"}),
-                                 m.shell, m.program);
+  const auto cfg = LoadAppConfig(
+      CommandLine({"LogRetention='ninety'", "EnableWorkFolderMonitor='maybe'", "MaxPoints='0'"}), m.shell,
+      m.program);
   EXPECT_EQ(cfg.LogRetention, 92);
   EXPECT_TRUE(cfg.EnableWorkFolderMonitor);
-  ASSERT_EQ(cfg.Rejected.size(), 2u);
+  EXPECT_EQ(cfg.MaxPoints, 20'000'000u);
+  ASSERT_EQ(cfg.Rejected.size(), 3u);
   EXPECT_NE(cfg.Rejected[0].find("ninety"), std::string::npos);
 }
 

@@ -2,11 +2,14 @@
 // writes and reads its value.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
 #include <optional>
 
+#include "config/ConfigControllerFacts.h"
 #include "config/KonfigFields.h"
 #include "config/KonfigLine.h"
+#include "config/konfig.h"
 
 namespace tresmont {
 namespace {
@@ -112,14 +115,10 @@ TEST(KonfigFields, ChoicesAndSlidersStayWithinTheirItems) {
   KonfigChoice unit("radiounit", 0, {"mm", "inch", "feet"});
   EXPECT_TRUE(unit.SetFromText("2"));
   EXPECT_EQ(unit.ItemIndex(), 2);
-  EXPECT_TRUE(unit.SetFromText("-1"));
-  EXPECT_EQ(unit.ItemIndex(), -1);
-  EXPECT_TRUE(unit.SetFromText("7"));
-  EXPECT_EQ(unit.ItemIndex(), 2);
-  EXPECT_TRUE(unit.SetFromText("-9"));
-  EXPECT_EQ(unit.ItemIndex(), -1);
   unit.SetItemIndex(1);
-  for (const char* bad : {"", "1.5", "one", "99999999999"}) {
+  // Only listed items: none (-1) or an index past the list would leave the
+  // readers without a unit.
+  for (const char* bad : {"", "1.5", "one", "99999999999", "-1", "3", "7", "-9"}) {
     EXPECT_FALSE(unit.SetFromText(bad)) << bad;
     EXPECT_EQ(unit.ItemIndex(), 1) << bad;
   }
@@ -132,13 +131,38 @@ TEST(KonfigFields, ChoicesAndSlidersStayWithinTheirItems) {
   EXPECT_FALSE(dxf.SetFromText("x"));
 }
 
-TEST(KonfigFields, TextIsKeptAsWritten) {
+TEST(KonfigFields, TextIsKeptAsWrittenOnOneLine) {
   KonfigEdit edit("txtPrnLabelTemplate", "ks_2");
-  EXPECT_TRUE(edit.SetFromText("  a := b\t"));
-  EXPECT_EQ(edit.Text(), "  a := b\t");
-  EXPECT_EQ(edit.ValueText(), "  a := b\t");
+  EXPECT_TRUE(edit.SetFromText("  a := b "));
+  EXPECT_EQ(edit.Text(), "  a := b ");
+  EXPECT_EQ(edit.ValueText(), "  a := b ");
+  // A line break would start a line of its own in the file; no control
+  // character is kept, whichever way the text comes.
+  for (const char* bad : {"x\nskala := 999", "x\r", "a\tb", "\x7f", "\x01"}) {
+    EXPECT_FALSE(edit.SetFromText(bad)) << bad;
+    EXPECT_FALSE(edit.SetText(bad)) << bad;
+    EXPECT_EQ(edit.Text(), "  a := b ");
+  }
   edit.ResetToDefault();
   EXPECT_EQ(edit.Text(), "ks_2");
+}
+
+TEST(KonfigFields, AConfigurationIsTextNamingItsFields) {
+  NoControllerFacts facts;
+  RecordedKonfigMessages messages;
+  const TDlgkonfig k(std::filesystem::temp_directory_path(), facts, messages);
+  struct Case {
+    std::string text;
+    bool konfig;
+  };
+  const Case cases[] = {{"", true},
+                        {"\r\n\r\n", true},
+                        {"skala := 150\r\n", true},
+                        {"skala:=150\r\nMode := 1\r\n", true},  // an odd line among fields
+                        {"IN;SP1;PA0,0;PD400,0;", false},
+                        {"Unknown := 5\r\n", false},
+                        {std::string("skala := 150\r\n\0\x01", 16), false}};
+  for (const Case& c : cases) EXPECT_EQ(k.IsKonfig(c.text), c.konfig) << c.text;
 }
 
 }  // namespace

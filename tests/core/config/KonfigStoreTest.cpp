@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
+#include <fstream>
+#include <functional>
 
 #include "KonfigTestSupport.h"
 
@@ -351,6 +354,46 @@ TEST(KonfigStore, LoadRefreshesRotaryDeviceAndTheWireOutputFlag) {
   EXPECT_EQ(f.konfig.RotaryDevice(), 1);
   EXPECT_EQ(f.konfig.YRangeExtension(), 117);
   EXPECT_TRUE(f.konfig.ZmienioneWyjscie);
+}
+
+TEST(KonfigStore, WhatIsNoConfigurationIsNeitherReadNorWrittenOver) {
+  struct Case {
+    const char* name;
+    std::function<fs::path(const fs::path&)> make;
+    bool notKonfig;
+  };
+  const Case cases[] = {
+      {"a drawing",
+       [](const fs::path& d) {
+         std::ofstream(d / "drawing.tcf") << "IN;SP1;PA0,0;PD400,0;";
+         return d / "drawing.tcf";
+       },
+       true},
+      {"a pipe",
+       [](const fs::path& d) {
+         EXPECT_EQ(::mkfifo((d / "pipe.tcf").c_str(), 0600), 0);
+         return d / "pipe.tcf";
+       },
+       false},
+      {"a folder", [](const fs::path& d) { return d; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KonfigFixture f;
+    f.konfig.skala.SetValue(150);
+    const fs::path file = c.make(f.folder.path());
+    const bool regular = fs::is_regular_file(file);
+    const std::string before = regular ? ReadAll(file) : "";
+    const auto result = f.konfig.LoadKonfig(file);
+    EXPECT_EQ(result.status, KonfigLoadStatus::Failed);
+    EXPECT_EQ(result.notKonfig, c.notKonfig);
+    EXPECT_EQ(f.konfig.skala.Value(), 150);
+    if (regular) {
+      EXPECT_EQ(ReadAll(file), before);
+    }
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_EQ(f.messages.shown[0].text.key, c.notKonfig ? "toNieKonfiguracja" : "zbioruNieMoznaOtworzyc");
+  }
 }
 
 }  // namespace

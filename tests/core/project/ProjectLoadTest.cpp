@@ -92,11 +92,20 @@ TEST_F(ProjectLoadTest, FilesWithoutFiguresAndUnreadableFilesReportAndClose) {
   EXPECT_EQ(host_.errors[0].text.key, "zbioruNieMoznaOtworzyc");
 }
 
-TEST_F(ProjectLoadTest, MalformedFileKeepsWhatWasReadBeforeTheFault) {
+TEST_F(ProjectLoadTest, MalformedFileKeepsNothingAndSaysWhereItFailed) {
+  // The figure before the fault is whole, and still half a drawing.
   auto prj = LoadText("SP1;PA0,0;PD400,0;PU;PA5,5;PD1,2.5;");
-  EXPECT_EQ(outcome_, LoadOutcome::Loaded);
-  EXPECT_EQ(prj->FigCount(), 1);
-  EXPECT_NE(prj->readError.find("2.5"), std::string::npos);
+  EXPECT_EQ(outcome_, LoadOutcome::Malformed);
+  EXPECT_EQ(prj->FigCount(), 0);
+  EXPECT_FALSE(prj->polaczony);
+  EXPECT_FALSE(host_.busy);
+  ASSERT_EQ(host_.errors.size(), 1u);
+  EXPECT_EQ(host_.errors[0].text.key, "plikUszkodzony");
+  EXPECT_EQ(host_.errors[0].title.key, "nieprawidlowyFormatPliku");
+  const std::string& detail = host_.errors[0].detail;
+  EXPECT_NE(detail.find("drawing.plt"), std::string::npos) << detail;
+  EXPECT_NE(detail.find("\"2.5\""), std::string::npos) << detail;
+  EXPECT_NE(detail.find("at byte 32"), std::string::npos) << detail;
 }
 
 TEST_F(ProjectLoadTest, SizeCheckScalesAndWarnsButKeepsTheProject) {

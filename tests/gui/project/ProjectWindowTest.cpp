@@ -134,6 +134,9 @@ TEST_F(ProjectWindowTest, EmptyAndUnreadableFilesReportAndOpenNoWindow) {
       {dir_.path() / "folder.plt", Txt("Universal", "zbioruNieMoznaOtworzyc"), Txt("Universal", "blad")},
       {Write("drawing.eps", "not a PostScript file"), Txt("Project_window", "obslugiwanyFormatAI"),
        Txt("Universal", "nieprawidlowyFormatPliku")},
+      // Half a drawing is no drawing: nothing of it opens.
+      {Write("half.plt", "SP1;PA0,0;PD400,0,400,400,0,0;PU;PA5,5;PD1,2.5;"),
+       Txt("Project_window", "plikUszkodzony"), Txt("Universal", "nieprawidlowyFormatPliku")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file.string());
