@@ -193,14 +193,19 @@ void CutPlanner::NeighbourListsIndexed() {
     auto lbAt = [](int64_t penalty) {
       return [penalty](int64_t d2) { return (d2 <= 0 ? 0 : int64_t(std::sqrt(double(d2))) - 1) + penalty; };
     };
-    for (const auto& [level, tree] : trees) {
+    // Plain names, not structured bindings: the lambdas below capture the level.
+    for (const auto& levelTree : trees) {
+      const int32_t level = levelTree.first;
+      const auto& tree = levelTree.second;
       if (level < f.poziom) continue;
       tree.Search(f.cent.X, f.cent.Y, lbAt(0), bound, [&](const VertexEntry& e) {
         if (e.v != i) offer({keyAt({e.x, e.y}, level, e.v), e.fig});
       });
     }
     if (best.size() < kNeighbours || best.front().key >= kLevelPenalty) {
-      for (const auto& [level, tree] : trees) {
+      for (const auto& levelTree : trees) {
+        const int32_t level = levelTree.first;
+        const auto& tree = levelTree.second;
         if (level >= f.poziom) continue;
         tree.Search(f.cent.X, f.cent.Y, lbAt(kLevelPenalty), bound, [&](const VertexEntry& e) {
           offer({keyAt({e.x, e.y}, level, e.v), e.fig});
