@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "FuzzInput.h"
 #include "app/Clock.h"
 #include "app/CommandLine.h"
 #include "controller/AnswerBlocks.h"
@@ -39,6 +40,7 @@ class OneBlockPort final : public HidPort {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (tresmont::fuzz::PastCap(size)) return 0;
   const uint8_t selector = size > 0 ? data[0] : 0;
   const Block block(size > 0 ? data + 1 : data, size > 0 ? size - 1 : 0);
   const bool state64 = selector & 1;

@@ -1,8 +1,10 @@
 // Any bytes through the DXF reader, plainly and in the per-point mode with
 // B-spline evaluation.
+#include "FuzzInput.h"
 #include "ReaderFuzzCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (tresmont::fuzz::PastCap(size)) return 0;
   using namespace tresmont;
   fuzz::ReadAndCheck(data, size, kFileDxf, ReaderSettings{});
   ReaderSettings other;

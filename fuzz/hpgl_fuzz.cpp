@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "FuzzInput.h"
 #include "formats/HPGL.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (tresmont::fuzz::PastCap(size)) return 0;
   using namespace tresmont;
   Thpgl reader;
   if (reader.openBytes(std::string(reinterpret_cast<const char*>(data), size), kFileHpgl) != 0) std::abort();

@@ -1,5 +1,7 @@
 // Replays every file of the given folders (or files) through the fuzz entry
 // point, so a seed corpus doubles as a regression test without libFuzzer.
+// A seed past the target's size cap would be skipped by the target and test
+// nothing, so it fails the replay.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -7,28 +9,37 @@
 #include <iterator>
 #include <vector>
 
+#include "FuzzInput.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
-static int replay(const std::filesystem::path& file) {
+static bool replay(const std::filesystem::path& file, int& count) {
   std::ifstream in(file, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (tresmont::fuzz::PastCap(bytes.size())) {
+    std::fprintf(stderr, "%s: %zu bytes, past the target's max_len of %zu\n", file.string().c_str(),
+                 bytes.size(), tresmont::fuzz::kMaxInput);
+    return false;
+  }
   LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-  return 1;
+  ++count;
+  return true;
 }
 
 int main(int argc, char** argv) {
   int count = 0;
+  bool fits = true;
   for (int i = 1; i < argc; ++i) {
     std::filesystem::path p(argv[i]);
     if (std::filesystem::is_directory(p)) {
       for (const auto& e : std::filesystem::recursive_directory_iterator(p))
-        if (e.is_regular_file()) count += replay(e.path());
+        if (e.is_regular_file()) fits = replay(e.path(), count) && fits;
     } else {
-      count += replay(p);
+      fits = replay(p, count) && fits;
     }
   }
-  // Also the empty input, which every reader must survive.
+  // Also the empty input, which every target must survive.
   LLVMFuzzerTestOneInput(nullptr, 0);
   std::printf("replayed %d inputs\n", count);
-  return 0;
+  return fits ? 0 : 1;
 }

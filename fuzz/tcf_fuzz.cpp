@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "FuzzInput.h"
 #include "config/LastPaths.h"
 #include "config/konfig.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (tresmont::fuzz::PastCap(size)) return 0;
   using namespace tresmont;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 

@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
   tresmont::cli::AddCutCommand(app, context);
   tresmont::cli::AddCalibrateCommand(app, context);
   tresmont::cli::AddMemoryCommand(app, context);
+  tresmont::cli::AddLogsCommand(app, context);
 
   CLI11_PARSE(app, argc, argv);
   if (app.get_subcommands().empty()) std::cout << app.help();

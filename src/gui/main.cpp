@@ -14,6 +14,8 @@
 #include "gui/config/KonfigMessageBox.h"
 #include "gui/config/TDlgkonfigWindow.h"
 #include "gui/controller/ControllerLink.h"
+#include "gui/logs/JournalsWindow.h"
+#include "gui/manual/ManualMotionWindows.h"
 #include "gui/manual/ManualPanel.h"
 #include "gui/project/ProjectWindows.h"
 #include "gui/project/TMDIChildWindow.h"
@@ -45,8 +47,14 @@ int main(int argc, char** argv) {
   if (!tresmont::EnforceSingleInstance(context, instance)) return 1;
 
   tresmont::TMainForm mainForm(context);
+  // The journals: the start is recorded before the link looks for the cutter.
+  tresmont::SteadyClock journalClock;
+  tresmont::SystemWallClock wallClock;
+  auto* journals = new tresmont::JournalsWindow(mainForm, journalClock, wallClock);
   // The link to the cutter (or the virtual cutter); the main window owns it.
   auto* link = new tresmont::ControllerLink(context, mainForm);
+  // The main window's last start-up step: this run's "Session.log".
+  journals->StartSessionLog();
 
   // The configuration store; the controller link answers for the machine.
   tresmont::ControllerFacts machineFacts(link->controller());
@@ -89,7 +97,9 @@ int main(int argc, char** argv) {
   // The manual control panel, docked on the right; it polls the controller.
   panel = new tresmont::ManualPanel(mainForm, *link, &konfig);
   // START, stop and continue of a cut, and the close query while one runs.
-  new tresmont::JobControlWindow(mainForm, *link, *panel, konfig);
+  auto* jobControl = new tresmont::JobControlWindow(mainForm, *link, *panel, konfig);
+  journals->AttachJobControl(jobControl->job());
+  panel->motion().host().onHomingStarted = [journals] { journals->journals().LogHoming(); };
 
   mainForm.show();
   const int result = QApplication::exec();

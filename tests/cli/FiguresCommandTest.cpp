@@ -10,6 +10,8 @@
 #include <iterator>
 #include <string>
 
+#include "RunCli.h"
+
 namespace tresmont {
 namespace {
 
@@ -48,6 +50,25 @@ TEST(FiguresCommand, ListsTheProjectViewOrTheRawReaderOutput) {
   EXPECT_EQ(raw.exitCode, 0);
   EXPECT_EQ(raw.out, ReadText(data / "formats" / "several_pens.figures.txt"));
   EXPECT_EQ(Cli("figures " + (data / "no_such_file.plt").string()).exitCode, 2);
+}
+
+TEST(FiguresCommand, WhatTheReaderLeftOutIsListedByFiguresAndSaidBesideThePlan) {
+  // A square, and a block that draws a line and inserts itself: the
+  // reference inside the block is refused and noted.
+  const fs::path file = fs::path(TRESMONT_TEST_DATA_DIR) / "formats" / "self_inserting_block.dxf";
+  const std::string f = file.string();
+  // figures: a note line before the total, in the listing itself.
+  const CliRun listing = Cli("figures " + f);
+  EXPECT_EQ(listing.exitCode, 0);
+  EXPECT_NE(listing.out.find("\nnote: block \"A\" inserts itself"), std::string::npos) << listing.out;
+  EXPECT_LT(listing.out.find("note: "), listing.out.find("total "));
+  // plan: the listing stays as it is; the note goes to the error output.
+  const auto planOnly = testing::RunCli("plan " + f, false);
+  EXPECT_EQ(planOnly.exitCode, 0);
+  EXPECT_EQ(planOnly.out.find("note: "), std::string::npos) << planOnly.out;
+  const auto planAndErrors = testing::RunCli("plan " + f, true);
+  EXPECT_NE(planAndErrors.out.find("note: block \"A\" inserts itself"), std::string::npos)
+      << planAndErrors.out;
 }
 
 }  // namespace

@@ -19,5 +19,6 @@ void AddProgramCommand(CLI::App& app, Context& context);
 void AddCutCommand(CLI::App& app, Context& context);
 void AddCalibrateCommand(CLI::App& app, Context& context);
 void AddMemoryCommand(CLI::App& app, Context& context);
+void AddLogsCommand(CLI::App& app, Context& context);
 
 }  // namespace tresmont::cli

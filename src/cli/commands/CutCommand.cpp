@@ -2,9 +2,11 @@
 // cut file is loaded and planned, its program written to "out.cn" in the
 // data folder, the controller prepared as a cut start does and the program
 // streamed to the virtual cutter, which then runs it to its end. Prints the
-// progress and a summary; --trace writes the wire's path.
+// progress and a summary; --trace writes the wire's path. The cut's start
+// and end go into the data folder's journals as the program records them.
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -13,6 +15,8 @@
 #include "app/Clock.h"
 #include "app/CommandLine.h"
 #include "app/Folders.h"
+#include "app/StopWatch.h"
+#include "commands/CliJournals.h"
 #include "commands/Commands.h"
 #include "commands/ProjectInput.h"
 #include "config/konfig.h"
@@ -45,6 +49,7 @@ struct CutOptions {
   int type = 0;
   bool skipFrame = false;
   std::string fault;
+  JournalFlags journal;
 };
 
 // The operator plugs a pulled cable back in after this long.
@@ -93,7 +98,7 @@ std::string Fixed(double v, int decimals) {
 // Runs the machine until its program has ended: the end of program ("SE")
 // on the K family, an empty memory and no motion on the others. False when
 // the program stopped on the way (a hold point, a fault) or ran too long.
-bool RunToEnd(VirtualCutter& cutter, Clock& clock) {
+bool RunToEnd(VirtualCutter& cutter, Clock& clock, const std::function<void()>& onPoll) {
   const Clock::Ms limit = clock.Now() + kLongestRun;
   constexpr Clock::Ms kPoll{100};
   for (;;) {
@@ -106,6 +111,7 @@ bool RunToEnd(VirtualCutter& cutter, Clock& clock) {
     if (cutter.ProgramCommands() == 0 && !moving) return true;
     if (clock.Now() >= limit) return false;
     clock.Sleep(kPoll);
+    onPoll();
   }
 }
 
@@ -269,8 +275,33 @@ int RunCut(const CutOptions& o) {
     return 3;
   }
   const Clock::Ms began = clock.Now();
+  CliJournals journals(dataDir, clock, o.journal);
+  TStopWatch cutTime(clock);
+  cutTime.Start();
+  Clock::Ms nextTick = clock.Now() + Clock::Ms{1000};
+  // The job time, once a second of machine time, as the program's timer.
+  const auto everySecond = [&] {
+    for (; clock.Now() >= nextTick; nextTick += Clock::Ms{1000})
+      if (journals.get()) journals.get()->JobTimeTick(cutTime.Elapsed());
+  };
+  if (journals.get()) {
+    CutStartRecord record;
+    record.machine = model->product;
+    // The project window's caption: the file's full path.
+    std::error_code ec;
+    const auto absolute = std::filesystem::absolute(o.file, ec);
+    record.projectName = (ec ? std::filesystem::path(o.file) : absolute).string();
+    record.configName = konfig.WindowCaption();
+    record.cutSpeed = konfig.CuttingSpeed();
+    record.workPower = konfig.WorkPower();
+    record.anglePause = konfig.CornerPause();
+    record.cuttingLengthMm = JednostkiNaMm(prj.total_lenwork) * scale;
+    if (record.cutSpeed > 0) record.estimatedSeconds = record.cuttingLengthMm / record.cutSpeed * 60.0;
+    journals.get()->log_cut_start(record);
+  }
   while (arm.Enabled()) {
     clock.Sleep(arm.tick());
+    everySecond();
     cutter.PollDeviceChanges();  // as the program's timer does
     if (arm.Enabled() && stopDue()) arm.stop();
   }
@@ -283,10 +314,17 @@ int RunCut(const CutOptions& o) {
     ctl.ReadStatus();
   }
   const bool sent = arm.End() == TransmitEnd::Finished;
-  const bool ended = sent && arm.ProgramStarted() && RunToEnd(cutter, clock);
+  const bool ended = sent && arm.ProgramStarted() && RunToEnd(cutter, clock, everySecond);
   // A cut that cannot go on is left paused and cold, as the job control
   // leaves it.
   if (!ended) ctl.Halt();
+  cutTime.Stop();
+  if (Journals* j = journals.get()) {
+    if (ended)
+      j->log_cut_end(cutTime.Elapsed());
+    else
+      j->log_cut_stop(cutTime.Elapsed());
+  }
 
   const WireSample wire = cutter.Wire();
   std::cout << "commands sent: " << arm.licznik << " (" << arm.totalsize << " bytes)\n"
@@ -297,6 +335,16 @@ int RunCut(const CutOptions& o) {
             << (wire.heating ? "on" : "off") << "\n"
             << "program: " << (ended ? "finished" : "not finished") << "\n"
             << FinalState(cutter) << "\n";
+  if (Journals* j = journals.get()) {
+    TLogManager& m = *j->manager();
+    std::cout << "journal: " << m.LogFileName().string() << "\n";
+    if (o.journal.xml) {
+      m.FileExtention = ".xml";
+      std::cout << "xml journal: " << m.LogFileName().string() << "\n";
+      m.FileExtention = ".txt";
+    }
+    if (o.journal.jobs) std::cout << "job record: " << j->jobLogger()->JobPath().string() << "\n";
+  }
   if (!o.trace.empty()) {
     if (const auto ec = cutter.Trace().WriteCsv(o.trace)) {
       std::cerr << "error: cannot write " << o.trace << ": " << ec.message() << "\n";
@@ -323,12 +371,14 @@ void AddCutCommand(CLI::App& app, Context& context) {
   cmd->add_option("--trace", o->trace, "write the wire's path as CSV to this file");
   cmd->add_flag("--realtime", o->realtime, "run in real time instead of virtual time");
   cmd->add_option("-c,--config", o->config, "machine configuration file (Tresmont.tcf)");
-  cmd->add_option("--data", o->data, "data folder for out.cn (default: the program's data folder)");
+  cmd->add_option("--data", o->data,
+                  "data folder for out.cn and the journals (default: the program's data folder)");
   cmd->add_option("--type", o->type, "file type: 1 HPGL, 2 DXF, 3 AI/EPS, 4 G-code (default: by extension)")
       ->check(CLI::Range(0, 4));
   cmd->add_flag("--skip-frame", o->skipFrame, "leave out the moves of a frame added around the drawing");
   cmd->add_option("--fault", o->fault,
                   "give the virtual cutter a fault during the cut: " + VirtualFaultSyntax());
+  AddJournalFlags(*cmd, o->journal);
   cmd->callback([&context, o] { context.exitCode = RunCut(*o); });
 }
 

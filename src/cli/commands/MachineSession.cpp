@@ -13,16 +13,12 @@
 
 namespace tresmont::cli {
 
-namespace {
-
 std::filesystem::path ProgramFolder() {
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return {};
   return tresmont::ProgramFolder(exe.parent_path(), kInstalledDataFolder);
 }
-
-}  // namespace
 
 std::string PrintedMessages::Text(std::string_view section, std::string_view key, bool tagged) const {
   const std::string tag = "[" + std::string(section) + "/" + std::string(key) + "]";

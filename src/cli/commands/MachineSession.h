@@ -3,6 +3,7 @@
 // controller, or with --virtual the virtual cutter on a clock that runs as
 // fast as the machine is asked (so homing and moves take no real time).
 // Messages are printed with the operator's text from the language file.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,12 +21,15 @@ class VirtualCutter;
 
 namespace tresmont::cli {
 
+// The folder of the running tool, where the language files are.
+std::filesystem::path ProgramFolder();
+
 // Options of the machine command shared by its verbs.
 struct MachineOptions {
   bool isVirtual = false;
   std::string model;
   std::vector<std::string> settings;  // program settings such as OnlyMachine='KSP-1', olejBazowanie
-  std::string fault;              // virtual cutter only: "safety-open", "stop-button"
+  std::string fault;                  // virtual cutter only: "safety-open", "stop-button"
 };
 
 // Prints messages as "error: <text> [section/key]" on the error output.

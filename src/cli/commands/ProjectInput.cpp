@@ -37,7 +37,10 @@ std::optional<int> LoadCutFile(TMDIChild& prj, const std::string& file, int type
                                const ProjectSettings* settings) {
   prj.ImportFileType = type != 0 ? type : FileTypeFromExtension(file);
   if (prj.ImportFileType == 0) prj.ImportFileType = kFileHpgl;
-  switch (settings ? prj.Load(file, 255, *settings) : prj.Load(file, 255)) {
+  const LoadOutcome outcome = settings ? prj.Load(file, 255, *settings) : prj.Load(file, 255);
+  // What the reader left out of the drawing goes beside the listing, never into it.
+  for (const std::string& note : prj.readerNotes) std::cerr << "note: " << note << "\n";
+  switch (outcome) {
     case LoadOutcome::ReaderError:
       std::cerr << "error: cannot read " << file << "\n";
       return 2;

@@ -1,5 +1,7 @@
 #include "app/AtomicFile.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <random>
@@ -45,6 +47,9 @@ std::error_code AtomicFileWriter::Commit() {
   if (!file_) return error_ ? error_ : std::make_error_code(std::errc::bad_file_descriptor);
   errno = 0;
   if (!error_ && std::fflush(file_) != 0) error_ = LastError();
+  // On the disk before the rename, so that a power cut cannot leave the new
+  // name on an empty file.
+  if (!error_ && ::fsync(::fileno(file_)) != 0) error_ = LastError();
   std::FILE* f = file_;
   file_ = nullptr;
   if (std::fclose(f) != 0 && !error_) error_ = LastError();

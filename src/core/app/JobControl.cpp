@@ -194,6 +194,7 @@ bool JobControl::PrepareAndStart(TMDIChild& prj) {
   ticks_ = 0;
   stopwatch_.Start();
   CutStartRecord record;
+  record.machine = ctl_.PlotState.info1;
   record.projectName = host_.ActiveCaption();
   record.configName = konfig_.WindowCaption();
   record.cutSpeed = konfig_.CuttingSpeed();
@@ -359,6 +360,13 @@ void JobControl::Kontynuacja1Click() {
   log_->log_cut_continue();
   host_.CommandsChanged();
   host_.FocusManualPanel();
+}
+
+void JobControl::TransmissionEnded(TransmitEnd why) {
+  if (why == TransmitEnd::None || why == TransmitEnd::Finished || why == TransmitEnd::Stopped) return;
+  if (!stopwatch_.Running()) return;
+  stopwatch_.Stop();
+  log_->log_cut_stop(stopwatch_.Elapsed());
 }
 
 // ---- what the panel's polling reports ----

@@ -81,6 +81,10 @@ class JobControl final : public TsterHost {
   void Wstrzymaj1Click();
   void WstrzymajTylkoRuch();
   void Kontynuacja1Click();
+  // The transmission has ended. One that failed (the controller lost, a
+  // command not sent, a bad or unreadable program, the drive not at speed)
+  // interrupts the cut: the journals record it as stopped.
+  void TransmissionEnded(TransmitEnd why);
   // The job time, the automatic repeat and the wire watch; answers the
   // interval to the next tick.
   Clock::Ms Tick();

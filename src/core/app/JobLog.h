@@ -10,6 +10,7 @@ namespace tresmont {
 
 // What a cut's start record holds.
 struct CutStartRecord {
+  std::string machine;      // the controller's product name
   std::string projectName;  // the project window's caption
   std::string configName;   // the configuration's caption
   double cutSpeed = 0;      // mm/min

@@ -155,7 +155,8 @@ void CutPlanner::NeighbourListsIndexed() {
   std::vector<std::vector<int>> inside(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
     const tfigura& f = F(i);
-    atLevel[f.poziom].push_back({f.cent.X, f.cent.Y, i, 0, 0});
+    // The entry carries what a key needs, so that a search reads no figure.
+    atLevel[f.poziom].push_back({f.cent.X, f.cent.Y, i, f.lezy_w, 0});
     if (f.lezy_w >= 0 && f.lezy_w < n) inside[size_t(f.lezy_w)].push_back(i);
   }
   std::map<int32_t, VertexTree> trees;
@@ -181,13 +182,13 @@ void CutPlanner::NeighbourListsIndexed() {
       }
     };
     auto bound = [&] { return best.size() < kNeighbours ? INT64_MAX : best.front().key; };
-    auto keyOf = [&](int j) {
-      const tfigura& g = F(j);
-      int64_t k = Round64(Odleglosc(f.cent, g.cent));
-      if (g.poziom < f.poziom) k += kLevelPenalty;
-      if (g.lezy_w == i) k += kLevelPenalty;
+    auto keyAt = [&](const TPoint& cent, int32_t level, int32_t lezyW) {
+      int64_t k = Round64(Odleglosc(f.cent, cent));
+      if (level < f.poziom) k += kLevelPenalty;
+      if (lezyW == i) k += kLevelPenalty;
       return k;
     };
+    auto keyOf = [&](int j) { return keyAt(F(j).cent, F(j).poziom, F(j).lezy_w); };
     // The rounded distance is at least the floor of the least distance - 1.
     auto lbAt = [](int64_t penalty) {
       return [penalty](int64_t d2) { return (d2 <= 0 ? 0 : int64_t(std::sqrt(double(d2))) - 1) + penalty; };
@@ -195,14 +196,14 @@ void CutPlanner::NeighbourListsIndexed() {
     for (const auto& [level, tree] : trees) {
       if (level < f.poziom) continue;
       tree.Search(f.cent.X, f.cent.Y, lbAt(0), bound, [&](const VertexEntry& e) {
-        if (F(e.fig).lezy_w != i) offer({keyOf(e.fig), e.fig});
+        if (e.v != i) offer({keyAt({e.x, e.y}, level, e.v), e.fig});
       });
     }
     if (best.size() < kNeighbours || best.front().key >= kLevelPenalty) {
       for (const auto& [level, tree] : trees) {
         if (level >= f.poziom) continue;
         tree.Search(f.cent.X, f.cent.Y, lbAt(kLevelPenalty), bound, [&](const VertexEntry& e) {
-          offer({keyOf(e.fig), e.fig});
+          offer({keyAt({e.x, e.y}, level, e.v), e.fig});
         });
       }
       for (const int j : inside[size_t(i)])

@@ -17,10 +17,6 @@ namespace {
 
 constexpr int kSampling = 250;
 
-int64_t Saturate(__int128 v) {
-  return v > INT64_MAX ? INT64_MAX : int64_t(v);
-}
-
 bool InNeighbours(const tfigura& s, int t) {
   return std::find(s.tab_naj.begin(), s.tab_naj.end(), t) != s.tab_naj.end();
 }
@@ -34,19 +30,6 @@ void Consider(JoinCandidate& best, int t, int tv, int s, int sv, int64_t cost) {
 TPoint ShiftedBy(const TPoint& p, int32_t by) {
   return {int32_t(std::clamp<int64_t>(int64_t(p.X) + by, INT32_MIN, INT32_MAX)),
           int32_t(std::clamp<int64_t>(int64_t(p.Y) + by, INT32_MIN, INT32_MAX))};
-}
-
-int64_t LargeContainerCost(int64_t d2) {
-  return int64_t(__int128(d2) * 5 / 10 * 5 / 10);
-}
-
-int64_t LargeGlobalCost(int64_t d2, int32_t wt, int32_t ws) {
-  return Saturate(__int128(d2) * wt * ws);
-}
-
-int64_t Weighted(int64_t cost, bool pref, int32_t wspx) {
-  if (!pref) return cost;
-  return Saturate(__int128(cost) * wspx / 10);
 }
 
 int SampleStep(size_t count) {

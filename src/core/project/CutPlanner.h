@@ -126,11 +126,21 @@ class CutPlanner {
 
 // Squared distance scaled by a vertex weight: × wspx div 10 for a
 // preferred vertex, unchanged otherwise.
-int64_t Weighted(int64_t cost, bool pref, int32_t wspx);
+// (Inline: the join searches cost millions of pairs.)
+inline int64_t SaturatedCost(__int128 v) {
+  return v > INT64_MAX ? INT64_MAX : int64_t(v);
+}
+inline int64_t Weighted(int64_t cost, bool pref, int32_t wspx) {
+  return pref ? SaturatedCost(__int128(cost) * wspx / 10) : cost;
+}
 // The large variants' costs: squared distance × 5 div 10 × 5 div 10, and
 // squared distance × wspx of both ends (saturated).
-int64_t LargeContainerCost(int64_t d2);
-int64_t LargeGlobalCost(int64_t d2, int32_t wt, int32_t ws);
+inline int64_t LargeContainerCost(int64_t d2) {
+  return int64_t(__int128(d2) * 5 / 10 * 5 / 10);
+}
+inline int64_t LargeGlobalCost(int64_t d2, int32_t wt, int32_t ws) {
+  return SaturatedCost(__int128(d2) * wt * ws);
+}
 // A vertex moved by `by` on both axes (container joins keep levels apart).
 TPoint ShiftedBy(const TPoint& p, int32_t by);
 // Every n-th vertex is sampled: n = max(1, round((count - 1) / 250)).

@@ -26,6 +26,13 @@ bool JoinSearch::After::operator()(const Cand& a, const Cand& b) const {
   return a.sv > b.sv;
 }
 
+int64_t JoinSearch::Box::Distance2(const TPoint& q) const {
+  if (x0 > x1) return INT64_MAX;  // no vertex
+  auto gap = [](int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo - v : (v > hi ? v - hi : 0); };
+  auto sq = [](int64_t d) { return d > 3037000499 ? INT64_MAX / 2 : d * d; };
+  return std::min<int64_t>(sq(gap(q.X, x0, x1)) + sq(gap(q.Y, y0, y1)), INT64_MAX - 1);
+}
+
 JoinSearch::JoinSearch(const TMDIChild& w, JoinVariant v, int container, std::vector<int> members,
                        const std::vector<int>& joinedLog, int32_t minWeight)
     : w_(w),
@@ -43,9 +50,15 @@ JoinSearch::JoinSearch(const TMDIChild& w, JoinVariant v, int container, std::ve
     dense_.assign(size_t(figs_.back()) + 1, -1);
     for (size_t i = 0; i < n; ++i) dense_[size_t(figs_[i])] = int32_t(i);
   }
+  facts_.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    const tfigura& f = Fig(int(i));
+    facts_[i] = {f.poziom, f.lezy_w, f.typ == 0};
+  }
   alive_.assign(n, 0);
   bucket_.assign(n, -1);
   nEntries_.assign(n, 0);
+  boxes_.assign(n, Box{});
   std::vector<std::vector<VertexEntry>> pending;
   for (size_t i = 0; i < n; ++i) {
     if (!IsTarget(int(i))) continue;
@@ -66,11 +79,13 @@ JoinSearch::JoinSearch(const TMDIChild& w, JoinVariant v, int container, std::ve
     bucket_[i] = b;
     const int32_t shift = Shift(T, true);
     const int step = TargetStep(T);
+    Box& box = boxes_[i];
     for (size_t tv = 0; tv < T.p.size(); tv += size_t(step)) {
       if (!TargetVertex(T, tv)) continue;
       const TPoint p = Container() && !Large() ? ShiftedBy(T.p[tv], shift) : T.p[tv];
       pending[size_t(b)].push_back({p.X, p.Y, int32_t(i), int32_t(tv), T.par[tv].pref ? T.par[tv].wspx : -1});
       ++nEntries_[i];
+      box.Add(p);
     }
   }
   for (size_t b = 0; b < buckets_.size(); ++b) buckets_[b].tree.Build(std::move(pending[b]));
@@ -103,13 +118,13 @@ bool JoinSearch::IsSource(int local) const {
 }
 
 bool JoinSearch::PairAllowed(int s, int t) const {
-  const tfigura& S = Fig(s);
-  const tfigura& T = Fig(t);
+  const Facts& S = facts_[size_t(s)];
+  const Facts& T = facts_[size_t(t)];
   if (!Container()) {
-    if (S.poziom > T.poziom) return false;
-    if (S.poziom > 1 && S.poziom == T.poziom && S.lezy_w != T.lezy_w) return false;
+    if (S.level > T.level) return false;
+    if (S.level > 1 && S.level == T.level && S.lezyW != T.lezyW) return false;
   }
-  if (Large()) return S.typ == 0 || T.typ == 0 || InNeighbours(S, figs_[size_t(t)]);
+  if (Large()) return S.open || T.open || InNeighbours(Fig(s), figs_[size_t(t)]);
   return true;
 }
 
@@ -170,68 +185,92 @@ void JoinSearch::ReadLog() {
   }
 }
 
+int64_t JoinSearch::Cost(int64_t d2, int32_t tw, const tpar& sp) const {
+  switch (v_) {
+    case JoinVariant::LargeContainer:
+      return LargeContainerCost(d2);
+    case JoinVariant::LargeGlobal:
+      return LargeGlobalCost(d2, tw, sp.wspx);
+    default:
+      return Weighted(Weighted(d2, tw >= 0, tw), sp.pref, sp.wspx);
+  }
+}
+
+int32_t JoinSearch::SourceWeight(const tpar& sp) const {
+  if (v_ == JoinVariant::LargeGlobal) return sp.wspx;
+  return sp.pref ? sp.wspx : 10;  // a factor of 1, as Weighted leaves it
+}
+
+int64_t JoinSearch::LeastCost(int64_t d2, int32_t sw) const {
+  switch (v_) {
+    case JoinVariant::LargeContainer:
+      return LargeContainerCost(d2);
+    case JoinVariant::LargeGlobal:
+      return LargeGlobalCost(d2, minW_, sw);
+    default:
+      return Weighted(Weighted(d2, true, minW_), true, sw);
+  }
+}
+
 JoinSearch::Cand JoinSearch::BestFor(int s) const {
   Cand best;
   const tfigura& S = Fig(s);
   const int32_t sShift = Shift(S, false);
   const bool closedLarge = Large() && S.typ == 1;
-  auto better = [&](const Cand& c) {
-    if (c.cost != best.cost) return c.cost < best.cost;
-    if (c.t != best.t) return c.t < best.t;
-    if (c.tv != best.tv) return c.tv < best.tv;
-    return c.sv < best.sv;
+  auto consider = [&](const Cand& c) {
+    const bool better = c.cost != best.cost ? c.cost < best.cost
+                        : c.t != best.t     ? c.t < best.t
+                        : c.tv != best.tv   ? c.tv < best.tv
+                                            : c.sv < best.sv;
+    if (better) best = c;
   };
-  // A closed source reaches closed targets only through its neighbour list.
-  std::vector<int> listed;
-  if (closedLarge) {
-    for (const int32_t tf : S.tab_naj) {
-      const int t = Local(tf);
-      if (t >= 0 && alive_[size_t(t)] && Fig(t).typ != 0 && PairAllowed(s, t)) listed.push_back(t);
-    }
-  }
+  auto bound = [&] { return best.cost; };
+  struct From {
+    TPoint q;
+    tpar sp;
+    int32_t sv;
+  };
+  std::vector<From> from;
   const int step = SourceStep(S);
-  for (size_t sv = 0; sv < S.p.size(); sv += size_t(step)) {
-    if (!SourceVertex(S, sv)) continue;
-    const TPoint q = ShiftedBy(S.p[sv], sShift);
-    const tpar sp = S.par[sv];
-    auto cost = [&](int64_t d2, int32_t tw) -> int64_t {
-      switch (v_) {
-        case JoinVariant::LargeContainer:
-          return LargeContainerCost(d2);
-        case JoinVariant::LargeGlobal:
-          return LargeGlobalCost(d2, tw, sp.wspx);
-        default:
-          return Weighted(Weighted(d2, tw >= 0, tw), sp.pref, sp.wspx);
-      }
-    };
-    auto lb = [&](int64_t d2) -> int64_t {
-      switch (v_) {
-        case JoinVariant::LargeContainer:
-          return LargeContainerCost(d2);
-        case JoinVariant::LargeGlobal:
-          return LargeGlobalCost(d2, minW_, sp.wspx);
-        default:
-          return Weighted(Weighted(d2, true, minW_), sp.pref, sp.wspx);
-      }
-    };
-    auto bound = [&] { return best.cost; };
+  for (size_t sv = 0; sv < S.p.size(); sv += size_t(step))
+    if (SourceVertex(S, sv)) from.push_back({ShiftedBy(S.p[sv], sShift), S.par[sv], int32_t(sv)});
+  // Neighbouring source vertices go through the trees together: one walk
+  // for a group, each entry met costed from every vertex of the group.
+  constexpr size_t kGroup = 16;
+  for (size_t g0 = 0; g0 < from.size(); g0 += kGroup) {
+    const size_t g1 = std::min(from.size(), g0 + kGroup);
+    Box box;
+    int32_t sw = INT32_MAX;
+    for (size_t k = g0; k < g1; ++k) {
+      box.Add(from[k].q);
+      sw = std::min(sw, SourceWeight(from[k].sp));
+    }
+    auto lb = [&](int64_t d2) { return LeastCost(d2, sw); };
     auto visit = [&](const VertexEntry& e) {
       if (!alive_[size_t(e.fig)] || !PairAllowed(s, e.fig)) return;
-      const Cand c{cost(KwadratOdleglosci({e.x, e.y}, q), e.w), e.fig, s, e.v, int32_t(sv)};
-      if (better(c)) best = c;
+      const TPoint p{e.x, e.y};
+      if (lb(box.Distance2(p)) > best.cost) return;
+      for (size_t k = g0; k < g1; ++k)
+        consider({Cost(KwadratOdleglosci(p, from[k].q), e.w, from[k].sp), e.fig, s, e.v, from[k].sv});
     };
     for (const Bucket& b : buckets_) {
       if (!Container() && b.level < S.poziom) continue;
       if (closedLarge && !b.open) continue;
-      b.tree.Search(q.X, q.Y, lb, bound, visit);
+      b.tree.SearchBox(box.x0, box.y0, box.x1, box.y1, lb, bound, visit);
     }
-    for (const int t : listed) {
+  }
+  // A closed source reaches closed targets only through its neighbour list.
+  if (closedLarge) {
+    for (const int32_t tf : S.tab_naj) {
+      const int t = Local(tf);
+      if (t < 0 || !alive_[size_t(t)] || facts_[size_t(t)].open || !PairAllowed(s, t)) continue;
       const tfigura& T = Fig(t);
-      for (size_t tv = 0; tv < T.p.size(); ++tv) {
-        if (!T.par[tv].pref) continue;
-        const Cand c{cost(KwadratOdleglosci(T.p[tv], q), T.par[tv].wspx), int32_t(t), s, int32_t(tv),
-                     int32_t(sv)};
-        if (better(c)) best = c;
+      for (const From& f : from) {
+        if (LeastCost(boxes_[size_t(t)].Distance2(f.q), SourceWeight(f.sp)) > best.cost) continue;
+        for (size_t tv = 0; tv < T.p.size(); ++tv)
+          if (T.par[tv].pref)
+            consider({Cost(KwadratOdleglosci(T.p[tv], f.q), T.par[tv].wspx, f.sp), int32_t(t), s, int32_t(tv),
+                      f.sv});
       }
     }
   }

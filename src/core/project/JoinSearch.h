@@ -17,10 +17,12 @@
 // vertices, nearest nodes first, cut off by a lower bound of the cost at a
 // distance (the weights only scale the squared distance by a known least
 // factor).
+#include <algorithm>
 #include <cstdint>
 #include <queue>
 #include <vector>
 
+#include "geometry/figury.h"
 #include "project/CutPlanner.h"
 #include "project/VertexTree.h"
 
@@ -50,6 +52,13 @@ class JoinSearch {
   struct After {  // priority: the head is the candidate the full scan keeps
     bool operator()(const Cand& a, const Cand& b) const;
   };
+  struct Box {  // of a target's vertices as its candidates see them
+    int32_t x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+    void Add(const TPoint& p) {
+      x0 = std::min(x0, p.X), y0 = std::min(y0, p.Y), x1 = std::max(x1, p.X), y1 = std::max(y1, p.Y);
+    }
+    int64_t Distance2(const TPoint& q) const;  // the least squared distance of a vertex in it
+  };
   struct Bucket {
     VertexTree tree;
     int32_t level = 0;
@@ -74,6 +83,9 @@ class JoinSearch {
   void TargetJoined(int local);
   void Rebuild(Bucket& b);
   Cand BestFor(int s) const;
+  int64_t Cost(int64_t d2, int32_t tw, const tpar& sp) const;  // tw: target weight, -1 not preferred
+  int32_t SourceWeight(const tpar& sp) const;
+  int64_t LeastCost(int64_t d2, int32_t sw) const;  // at d2, from sources weighing at least sw
   void ReadLog();
 
   const TMDIChild& w_;
@@ -84,9 +96,17 @@ class JoinSearch {
   const std::vector<int>& log_;
   size_t logRead_;
   int32_t minW_;
+  // What the pair rules read of a member, kept together for the searches'
+  // sake; a search lasts while joins are appended, which change none of it.
+  struct Facts {
+    int32_t level = 0, lezyW = -1;
+    bool open = false;
+  };
+  std::vector<Facts> facts_;
   std::vector<char> alive_;      // an unjoined target
   std::vector<int32_t> bucket_;  // target's bucket, -1 none
   std::vector<int32_t> nEntries_;
+  std::vector<Box> boxes_;  // per target
   std::vector<Bucket> buckets_;
   std::priority_queue<Cand, std::vector<Cand>, After> queue_;
 };

@@ -50,6 +50,7 @@ FigureListing ListProjectFigures(const std::filesystem::path& file, int fileType
                 " points colour " + std::to_string(unsigned(f.org_color)) + " box " +
                 ListingBox(f.fig_pp, f.fig_pk) + "\n";
   }
+  for (const std::string& note : prj.readerNotes) out.text += "note: " + note + "\n";
   out.text += "total " + std::to_string(count) + " figures, " + std::to_string(closed) + " closed, " +
               std::to_string(count - closed) + " open, " + std::to_string(points) + " points";
   if (count > 0) out.text += ", box " + ListingBox(lo, hi);

@@ -38,7 +38,13 @@ class VertexTree {
   const std::vector<VertexEntry>& entries() const { return entries_; }
 
   template <class Lb, class Bound, class Visit>
-  void Search(int64_t qx, int64_t qy, Lb lb, Bound bound, Visit visit) const;
+  void Search(int64_t qx, int64_t qy, Lb lb, Bound bound, Visit visit) const {
+    SearchBox(qx, qy, qx, qy, lb, bound, visit);
+  }
+  // As Search, for queries from anywhere in the box (x0, y0)-(x1, y1): lb
+  // gets the least squared distance between the box and a node's box.
+  template <class Lb, class Bound, class Visit>
+  void SearchBox(int64_t x0, int64_t y0, int64_t x1, int64_t y1, Lb lb, Bound bound, Visit visit) const;
 
  private:
   struct Node {
@@ -52,9 +58,9 @@ class VertexTree {
   static int64_t Sq(int64_t d) {
     return d > 3037000499 ? INT64_MAX / 2 : d * d;  // saturates
   }
-  static int64_t Distance2(const Node& n, int64_t qx, int64_t qy) {
-    const int64_t dx = qx < n.x0 ? n.x0 - qx : (qx > n.x1 ? qx - n.x1 : 0);
-    const int64_t dy = qy < n.y0 ? n.y0 - qy : (qy > n.y1 ? qy - n.y1 : 0);
+  static int64_t Distance2(const Node& n, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+    const int64_t dx = x1 < n.x0 ? n.x0 - x1 : (x0 > n.x1 ? x0 - n.x1 : 0);
+    const int64_t dy = y1 < n.y0 ? n.y0 - y1 : (y0 > n.y1 ? y0 - n.y1 : 0);
     return std::min<int64_t>(Sq(dx) + Sq(dy), INT64_MAX - 1);
   }
 
@@ -67,7 +73,8 @@ class VertexTree {
 };
 
 template <class Lb, class Bound, class Visit>
-void VertexTree::Search(int64_t qx, int64_t qy, Lb lb, Bound bound, Visit visit) const {
+void VertexTree::SearchBox(int64_t x0, int64_t y0, int64_t x1, int64_t y1, Lb lb, Bound bound,
+                           Visit visit) const {
   if (nodes_.empty()) return;
   // Depth-first, the nearer child first; a node is skipped when its box
   // is out of reach of the bound at the time it is taken.
@@ -76,13 +83,13 @@ void VertexTree::Search(int64_t qx, int64_t qy, Lb lb, Bound bound, Visit visit)
   stack[sp++] = 0;
   while (sp > 0) {
     const Node& n = nodes_[size_t(stack[--sp])];
-    if (n.alive == 0 || lb(Distance2(n, qx, qy)) > bound()) continue;
+    if (n.alive == 0 || lb(Distance2(n, x0, y0, x1, y1)) > bound()) continue;
     if (n.left < 0) {
       for (uint32_t k = n.begin; k < n.end; ++k) visit(entries_[k]);
       continue;
     }
-    const bool leftFirst =
-        Distance2(nodes_[size_t(n.left)], qx, qy) <= Distance2(nodes_[size_t(n.right)], qx, qy);
+    const bool leftFirst = Distance2(nodes_[size_t(n.left)], x0, y0, x1, y1) <=
+                           Distance2(nodes_[size_t(n.right)], x0, y0, x1, y1);
     stack[sp++] = leftFirst ? n.right : n.left;
     stack[sp++] = leftFirst ? n.left : n.right;
   }

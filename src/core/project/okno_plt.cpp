@@ -57,6 +57,7 @@ LoadOutcome TMDIChild::Load(const std::filesystem::path& fname, uint8_t LoadColo
   Independed = false;
   plikZrodlowy = fname.string();
   readError.clear();
+  readerNotes.clear();
   const int8_t feed = settings_.CatDir == 1 ? -1 : 1;
   kierPosuwuX_Symul = feed;
   kierPosuwuX_Ciecie = feed;
@@ -99,6 +100,7 @@ LoadOutcome TMDIChild::Load(const std::filesystem::path& fname, uint8_t LoadColo
     collector.Add(std::move(f));
   }
   if (reader.error()) readError = reader.error().message;
+  readerNotes = reader.notes();
   katObrotuSeryjnego = 100.0 * reader.PenWidth(1);
   reader.close();
   fig = collector.Take();

@@ -189,6 +189,10 @@ class TMDIChild {
   // Why the reader stopped early on a malformed file ("" when it read to
   // the end); the figures read before that point are kept.
   std::string readError;
+  // What the reader of the last load left out of the drawing, and why
+  // (block references it refused, commands it skipped); shown to the
+  // operator after loading.
+  std::vector<std::string> readerNotes;
 
  private:
   void ShowReaderError(int rc, const std::filesystem::path& fname);

@@ -34,6 +34,7 @@ JobControlWindow::JobControlWindow(TMainForm& form, ControllerLink& link, Manual
       [&context](std::string_view s, std::string_view k) { return context.texts().dajTxt(s, k); },
       context.dataDir());
   job_->SetPanel(&panel.ster());
+  transmit_->OnEnd = [this](TransmitEnd why) { job_->TransmissionEnded(why); };
 
   // The menu items, big buttons and keys of the job.
   form.SetCommandHandler("Start1", [this] { job_->Start1Click(); });

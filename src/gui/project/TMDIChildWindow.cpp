@@ -59,6 +59,7 @@ LoadOutcome TMDIChildWindow::Load(const std::filesystem::path& fname, uint8_t Lo
   SetBusy(false);
   showStatus();
   update();
+  showReaderNotes();
   return outcome;
 }
 
@@ -272,6 +273,15 @@ void TMDIChildWindow::mouseReleaseEvent(QMouseEvent* e) {
 void TMDIChildWindow::showStatus() {
   const QString text = Q(prj_->StatusBarText);
   if (StatusBar_->currentMessage() != text) StatusBar_->showMessage(text);
+}
+
+// What the reader left out (refused block references, skipped commands):
+// the operator sees it before cutting a drawing that may lack parts.
+void TMDIChildWindow::showReaderNotes() {
+  if (prj_->readerNotes.empty()) return;
+  QString text = Q(Txt("Project_window", "uwagiOdczytu"));
+  for (const std::string& note : prj_->readerNotes) text += "\n" + Q(note);
+  PokazKomunikat(&form_.context().texts(), form_.context().programDir(), text, false);
 }
 
 void TMDIChildWindow::showPointList() {

@@ -116,6 +116,7 @@ class TMDIChildWindow : public QWidget, private ProjectHost {
 
   void showStatus();
   void showPointList();
+  void showReaderNotes();
   void noteSelectedRect();
   bool gesture(QGestureEvent* e);
 

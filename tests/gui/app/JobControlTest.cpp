@@ -1,7 +1,8 @@
 // The program cuts: a drawing opened in the main window, START, the virtual
 // cutter runs the program to its end while the project window shows the
 // wire; STOP holds the machine, continue finishes; closing during the run is
-// refused; the wire trace is written where the setting asks.
+// refused; the wire trace is written where the setting asks; the journals
+// hold the cut's events and its one job record.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -27,6 +28,7 @@
 #include "gui/app/MainJobControl.h"
 #include "gui/controller/ControllerLink.h"
 #include "gui/controller/TransmitTimer.h"
+#include "gui/logs/JournalsWindow.h"
 #include "gui/manual/ManualPanel.h"
 #include "gui/project/ProjectWindows.h"
 #include "gui/project/TMDIChildWindow.h"
@@ -49,19 +51,21 @@ class JobControlTest : public ::testing::Test {
     testing::EnsureApplication();
     trace_ = dir_.path() / "trace.csv";
     ctx_ = std::make_unique<ProgramContext>(testing::StartedContext(
-        dir_, {"US", "VirtualCutter='KSP'", "VirtualCutterTrace='" + trace_.string() + "'"}));
+        dir_, {"US", "JobLogging", "VirtualCutter='KSP'", "VirtualCutterTrace='" + trace_.string() + "'"}));
     konfig_ = std::make_unique<TDlgkonfig>(dir_.path(), facts_, messages_);
     konfig_->AddFrame.SetChecked(false);
     konfig_->szybkoscObrobki.SetValue(1500);
     konfig_->cbPominOpoznienieStartu.SetChecked(true);
     form_ = std::make_unique<TMainForm>(*ctx_);
     form_->AttachKonfig(konfig_.get());
+    journals_ = new JournalsWindow(*form_, journalClock_, wallClock_);
     link_ = new ControllerLink(*ctx_, *form_);
     services_.konfig = konfig_.get();
     services_.readerMemory = &memory_;
     InstallProjectWindows(*form_, services_);
     panel_ = new ManualPanel(*form_, *link_, konfig_.get());
     job_ = new JobControlWindow(*form_, *link_, *panel_, *konfig_);
+    journals_->AttachJobControl(job_->job());
     form_->resize(1200, 800);
     form_->show();
   }
@@ -104,6 +108,9 @@ class JobControlTest : public ::testing::Test {
   ControllerLink* link_ = nullptr;
   ManualPanel* panel_ = nullptr;
   JobControlWindow* job_ = nullptr;
+  SteadyClock journalClock_;
+  SystemWallClock wallClock_;
+  JournalsWindow* journals_ = nullptr;
 };
 
 struct Sample {
@@ -192,6 +199,24 @@ TEST_F(JobControlTest, StartStopContinueCutTheOpenedDrawing) {
     }
   }
   EXPECT_TRUE(form_->close());
+
+  // The journal: the program's start, the cut's start, stop, continue and
+  // end, the program's end; one job record, completed.
+  std::ifstream journal(journals_->journals().manager()->LogFileName(), std::ios::binary);
+  std::vector<std::string> events;
+  for (std::string line; std::getline(journal, line);)
+    if (line.size() > 22 && line[0] != ' ') events.push_back(line.substr(22, line.size() - 23));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"Launching the application.", "Start cutting.", "Cutting stop.",
+                                      "Continue cutting.", "End of cutting.", "Closing the application."}));
+  std::vector<fs::path> jobs;
+  for (const auto& e : fs::directory_iterator(dir_.path() / "data" / "Jobs")) jobs.push_back(e.path());
+  ASSERT_EQ(jobs.size(), 1u);
+  std::ifstream record(jobs[0]);
+  std::stringstream ss;
+  ss << record.rdbuf();
+  EXPECT_NE(ss.str().find("<Status>Cut completed</Status>"), std::string::npos) << ss.str();
+  EXPECT_NE(ss.str().find("<ProjectFile>" + file.string() + "</ProjectFile>"), std::string::npos) << ss.str();
 }
 
 // The picture of the documentation: TRESMONT_SCREENSHOT names the file to

@@ -146,6 +146,23 @@ TEST_F(ProjectWindowTest, EmptyAndUnreadableFilesReportAndOpenNoWindow) {
   }
 }
 
+TEST_F(ProjectWindowTest, WhatTheReaderLeftOutIsSaidAfterLoading) {
+  MessageCatcher catcher;
+  Open(kData / "formats" / "self_inserting_block.dxf");
+  ASSERT_EQ(Windows().size(), 1);
+  ASSERT_EQ(catcher.texts.size(), 1);
+  EXPECT_TRUE(catcher.texts[0].startsWith(Txt("Universal", "informacja") + "|" +
+                                          Txt("Project_window", "uwagiOdczytu") + "\n"))
+      << catcher.texts[0].toStdString();
+  EXPECT_TRUE(catcher.texts[0].contains("block \"A\" inserts itself")) << catcher.texts[0].toStdString();
+
+  // A drawing read whole says nothing.
+  MessageCatcher quiet;
+  Open(kData / "formats" / "several_pens.plt");
+  EXPECT_EQ(Windows().size(), 2);
+  EXPECT_TRUE(quiet.texts.isEmpty());
+}
+
 TEST_F(ProjectWindowTest, SerialModeOpensTheNumberedFilesOfTheFolder) {
   konfig_->Mode.SetItemIndex(2);
   const std::string square = "SP1;PU0,0;PD400,0,400,400,0,400,0,0;PU;";
