@@ -1,8 +1,11 @@
 // tresmont-cli program FILE -o out.cn: loads a cut file, builds its cut plan
 // and writes the machine program headlessly for a configuration and a
 // machine model, then prints the cutting length and the number of commands
-// read back from the written file.
+// read back from the written file, the plan's length and quick time
+// estimate, and with --estimate the machine time the written program takes
+// on the chosen model (its ramps and pauses as the controller runs them).
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +23,7 @@
 #include "project/CutProgram.h"
 #include "project/okno_plt.h"
 #include "sim/CutterModel.h"
+#include "sim/ProgramTime.h"
 
 namespace tresmont::cli {
 namespace {
@@ -35,7 +39,34 @@ struct ProgramOptions {
   int type = 0;
   bool skipFrame = false;
   uint64_t maxPoints = kDefaultMaxPoints;
+  bool estimate = false;
 };
+
+const char* UnitName(int displayUnit) {
+  switch (displayUnit) {
+    case 0:
+      return "m";
+    case 1:
+      return "in";
+    case 2:
+      return "ft";
+    default:
+      return "";
+  }
+}
+
+// The waits of a cut start before "G": the wire drive reaching its speed
+// (looked at every 100 ms) and the heat-up time, unless the configuration
+// skips them.
+double StartWaitSeconds(const CutterModel& m, const TDlgkonfig& konfig) {
+  double ms = 0;
+  if (m.wireDrive && !konfig.cbPominCzekanieNaObroty.Checked()) {
+    constexpr double kDrivePollMs = 100;
+    ms += std::max(1.0, std::ceil(static_cast<double>(m.driveSpinUp.count()) / kDrivePollMs)) * kDrivePollMs;
+  }
+  if (!konfig.cbPominOpoznienieStartu.Checked()) ms += std::max(0, konfig.HeatUpTime());
+  return ms / 1000.0;
+}
 
 // The machine as its identification would set it, with the configured
 // acceleration (rounded and limited as the controller layer sends it).
@@ -89,6 +120,15 @@ int RunProgram(const ProgramOptions& o) {
   char line[160];
   std::snprintf(line, sizeof line, "cutting length: %.1f mm\ncommands: %zu\n", sum.pathMm, sum.commands);
   std::cout << "program: " << o.out << " (" << model->product << ", " << bytes.size() << " bytes)\n" << line;
+  std::snprintf(line, sizeof line, "plan cutting length: %.3f %s\nestimated cutting time: %.1f min\n",
+                prj.GetCuttingLength(), UnitName(konfig.DisplayUnit()), prj.GetEstimatedCuttingTime());
+  std::cout << line;
+  if (o.estimate && !decoded.errorOffset) {
+    const double seconds = StartWaitSeconds(*model, konfig) +
+                           ProgramRunSeconds(decoded, *model, machine.params.AccelerationFactor);
+    std::snprintf(line, sizeof line, "estimated machine time: %.1f s\n", seconds);
+    std::cout << line;
+  }
   if (decoded.errorOffset) {
     std::cerr << "error: the written program does not read back: " << decoded.error << "\n";
     return 3;
@@ -115,6 +155,9 @@ void AddProgramCommand(CLI::App& app, Context& context) {
       ->check(CLI::Range(0, 4));
   cmd->add_flag("--skip-frame", o->skipFrame, "leave out the moves of a frame added around the drawing");
   AddMaxPointsOption(*cmd, o->maxPoints);
+  cmd->add_flag("--estimate", o->estimate,
+                "also print the machine time the written program takes on the model: its moves with their "
+                "acceleration ramps, its pauses and the waits of the start");
   cmd->callback([&context, o] { context.exitCode = RunProgram(*o); });
 }
 

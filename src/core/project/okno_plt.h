@@ -121,6 +121,15 @@ class TMDIChild {
   std::error_code save_ciecie(const std::filesystem::path& fname, double kat, const CutProgramTarget& target,
                               CutPathOutcome* walked = nullptr);
 
+  // ---- Length and time (CuttingEstimate.cpp) ----
+  // The plan's cutting length scaled by skala: metres for the display unit
+  // mm, inches and feet otherwise; rotary and turning plans count every
+  // pass (ilosckrokow). 0 in cross cutting and for an unknown unit.
+  double GetCuttingLength() const;
+  // Minutes: the scaled length in mm over the cutting speed, plus 0.03 for
+  // every figure (joins too). 0 in cross cutting or without a speed.
+  double GetEstimatedCuttingTime() const;
+
   // ---- Export ----
   // HPGL text: per figure "PA x,y;" at its first point, "PD x,y;" for every
   // further point and "PU;", one command a line. Every listed figure is

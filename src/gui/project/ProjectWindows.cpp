@@ -1,5 +1,8 @@
 #include "gui/project/ProjectWindows.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
 #include "gui/app/Komunikat.h"
 #include "gui/app/MainForm.h"
 #include "project/CutProgram.h"
@@ -29,6 +32,12 @@ void ShowError(TMainForm& form, const QString& text) {
 
 void InstallProjectWindows(TMainForm& form, const ProjectWindowServices& services) {
   MainFormHooks& hooks = form.hooks();
+
+  form.SetCommandHandler("Symulacja", [&form] {
+    QMdiSubWindow* sub = form.mdiArea()->activeSubWindow() ? form.mdiArea()->activeSubWindow()
+                                                           : form.mdiArea()->currentSubWindow();
+    if (TMDIChildWindow* w = sub ? Project(sub->widget()) : nullptr) w->startSimulation();
+  });
 
   // The window is created here and loaded once it shows in its sub-window.
   hooks.createProjectWindow = [&form, services](const ProjectWindowRequest& request,

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QGestureEvent>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QStatusBar>
 #include <QSwipeGesture>
+#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -125,6 +127,57 @@ void TMDIChildWindow::paintEvent(QPaintEvent* e) {
   const ProjectView v = view();
   PaintProject(painter, *prj_, v);
   wire_.Paint(painter, v);
+  if (sim_ && v.drawable) {
+    const std::vector<TPoint> drawn = sim_->Drawn();
+    QPolygon line;
+    line.reserve(int(drawn.size()));
+    for (const TPoint& p : drawn) line << QPoint(v.ScreenX(p.X), v.ScreenY(p.Y));
+    painter.setPen(QPen(Qt::red, 1));
+    painter.drawPolyline(line);
+  }
+}
+
+void TMDIChildWindow::startSimulation(const Clock* clock) {
+  stopSimulation();
+  if (prj_->FigCount() == 0) return;
+  const TDlgkonfig& konfig = *services_.konfig;
+  SimulationPath path = RecordSimulation(*prj_, konfig.CornerPause());
+  sim_ = std::make_unique<CutSimulation>(std::move(path), clock ? *clock : steadyClock_, view().scale,
+                                         konfig.sbWspSymulacji.Position());
+  if (!simTimer_) {
+    simTimer_ = new QTimer(this);
+    simTimer_->setObjectName("SimulationTimer");
+    connect(simTimer_, &QTimer::timeout, this, &TMDIChildWindow::simulationTick);
+  }
+  simTimer_->start(int(CutSimulation::kFrame.count()));
+  update();
+}
+
+void TMDIChildWindow::stopSimulation() {
+  if (simTimer_) simTimer_->stop();
+  if (!sim_) return;
+  sim_.reset();
+  update();
+}
+
+void TMDIChildWindow::simulationTick() {
+  if (!sim_) return;
+  const Clock::Ms next = sim_->tick();
+  update();
+  // The whole path stays on screen until the next click.
+  if (sim_->Finished()) {
+    simTimer_->stop();
+  } else {
+    simTimer_->start(int(next.count()));
+  }
+}
+
+void TMDIChildWindow::keyPressEvent(QKeyEvent* e) {
+  if (sim_ && !sim_->Finished()) {
+    stopSimulation();
+    return;
+  }
+  QWidget::keyPressEvent(e);
 }
 
 void TMDIChildWindow::ShowWire(TPoint at) {
@@ -149,6 +202,11 @@ void TMDIChildWindow::resizeEvent(QResizeEvent* e) {
 }
 
 void TMDIChildWindow::mousePressEvent(QMouseEvent* e) {
+  if (sim_ && e->button() == Qt::LeftButton) {
+    // A click ends the simulation (or clears a finished one) and selects nothing.
+    stopSimulation();
+    return;
+  }
   if (e->button() == Qt::MiddleButton) {
     panning_ = true;
     dragFrom_ = e->position();

@@ -20,10 +20,12 @@
 #include "program/StreamWriter.h"
 #include "project/ProjectHost.h"
 #include "project/ProjectView.h"
+#include "project/Simulation.h"
 #include "project/okno_plt.h"
 
 class QGestureEvent;
 class QStatusBar;
+class QTimer;
 
 namespace tresmont {
 
@@ -81,6 +83,16 @@ class TMDIChildWindow : public QWidget, private ProjectHost {
   void ClearWire();
   const WireOverlay& wireOverlay() const { return wire_; }
 
+  // The simulation ("Symulacja"): the program's walk drawn in red, step by
+  // step at the configured simulation speed, driven by a timer; a click or
+  // a key press into the window stops it and the drawing goes back to the
+  // plain view. clock: the time it plays by (tests: a virtual clock).
+  void startSimulation(const Clock* clock = nullptr);
+  void stopSimulation();
+  // One frame: what the timer calls.
+  void simulationTick();
+  const CutSimulation* simulation() const { return sim_.get(); }
+
   QSize sizeHint() const override { return {640, 480}; }
 
  protected:
@@ -91,6 +103,7 @@ class TMDIChildWindow : public QWidget, private ProjectHost {
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
   bool event(QEvent* e) override;
 
  private:
@@ -117,6 +130,9 @@ class TMDIChildWindow : public QWidget, private ProjectHost {
   void openInfo();
 
   bool busy_ = false;
+  SteadyClock steadyClock_;
+  std::unique_ptr<CutSimulation> sim_;
+  QTimer* simTimer_ = nullptr;
   WireOverlay wire_;
   // Zoom and pan over the fitted view: screen = fitted × zoom_ + pan.
   double zoom_ = 1.0, panX_ = 0.0, panY_ = 0.0;

@@ -1,0 +1,121 @@
+#include "project/Simulation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "project/CutPath.h"
+#include "project/okno_plt.h"
+
+namespace tresmont {
+namespace {
+
+class RecordingSink final : public CutPathSink {
+ public:
+  RecordingSink(TPoint origin, double pauseMs, std::vector<SimulationStep>& steps)
+      : origin_(origin), pauseMs_(pauseMs), steps_(steps) {}
+
+  void CornerPause() override {
+    if (pauseMs_ <= 0) return;
+    // The wire is standing already: a second pause adds no wait.
+    if (!steps_.empty() && steps_.back().kind == SimulationStep::Kind::Pause) return;
+    steps_.push_back({SimulationStep::Kind::Pause, {}, pauseMs_, -1});
+  }
+  void Move(int f, int, TPoint at, uint16_t) override {
+    steps_.push_back({SimulationStep::Kind::Move, {at.X + origin_.X, at.Y + origin_.Y}, 0, f});
+  }
+  void MoveIndependent(int, TPoint front, TPoint) override {
+    steps_.push_back({SimulationStep::Kind::Move, {front.X + origin_.X, front.Y + origin_.Y}, 0, -1});
+  }
+  void VertexValues(const TParamPPS&) override {}
+
+ private:
+  TPoint origin_;
+  double pauseMs_;
+  std::vector<SimulationStep>& steps_;
+};
+
+}  // namespace
+
+SimulationPath RecordSimulation(TMDIChild& prj, double cornerPauseMs) {
+  SimulationPath path;
+  if (prj.fig_start < 0 || prj.fig_start >= prj.FigCount()) return path;
+  const tfigura& s = prj.Fig(prj.fig_start);
+  if (s.p.empty()) return path;
+  path.start = s.p[static_cast<std::size_t>(std::clamp<int32_t>(s.entry, 0, int32_t(s.p.size()) - 1))];
+  RecordingSink sink(prj.pp, cornerPauseMs / 4.0, path.steps);
+  const bool obrys = std::exchange(prj.obrys, true);
+  prj.brek = false;
+  WalkCutPath(prj, sink);
+  prj.obrys = obrys;
+  // A trailing pause only delays the end of the picture.
+  while (!path.steps.empty() && path.steps.back().kind == SimulationStep::Kind::Pause) path.steps.pop_back();
+  return path;
+}
+
+CutSimulation::CutSimulation(SimulationPath path, const Clock& clock, double pixelsPerUnit, int speedPosition)
+    : path_(std::move(path)),
+      clock_(clock),
+      pixelsPerUnit_(pixelsPerUnit),
+      divisor_(std::max(speedPosition, 0) + 1.0),
+      last_(clock.Now()),
+      pen_(path_.start) {
+  reached_.push_back(path_.start);
+}
+
+TPoint CutSimulation::From(std::size_t i) const {
+  for (std::size_t k = i; k-- > 0;)
+    if (path_.steps[k].kind == SimulationStep::Kind::Move) return path_.steps[k].to;
+  return path_.start;
+}
+
+double CutSimulation::StepMs(std::size_t i) const {
+  const SimulationStep& s = path_.steps[i];
+  if (s.kind == SimulationStep::Kind::Pause) return s.ms / divisor_;
+  const TPoint a = From(i);
+  const double pixels = std::round(std::hypot(double(s.to.X) - a.X, double(s.to.Y) - a.Y) * pixelsPerUnit_);
+  return pixels / divisor_;  // one millisecond per pixel step
+}
+
+double CutSimulation::TotalMs() const {
+  double ms = 0;
+  for (std::size_t i = 0; i < path_.steps.size(); ++i) ms += StepMs(i);
+  return ms;
+}
+
+Clock::Ms CutSimulation::tick() {
+  const Clock::Ms now = clock_.Now();
+  double budget = static_cast<double>((now - last_).count());
+  last_ = now;
+  while (!Finished()) {
+    const double need = StepMs(next_) - intoStepMs_;
+    if (budget < need) {
+      intoStepMs_ += budget;
+      break;
+    }
+    budget -= need;
+    intoStepMs_ = 0;
+    const SimulationStep& s = path_.steps[next_];
+    if (s.kind == SimulationStep::Kind::Move) {
+      reached_.push_back(s.to);
+      pen_ = s.to;
+    }
+    ++next_;
+  }
+  if (!Finished() && path_.steps[next_].kind == SimulationStep::Kind::Move) {
+    const TPoint a = From(next_);
+    const TPoint b = path_.steps[next_].to;
+    const double f = std::clamp(intoStepMs_ / StepMs(next_), 0.0, 1.0);
+    pen_ = {static_cast<int32_t>(std::lround(a.X + (b.X - a.X) * f)),
+            static_cast<int32_t>(std::lround(a.Y + (b.Y - a.Y) * f))};
+  }
+  return kFrame;
+}
+
+std::vector<TPoint> CutSimulation::Drawn() const {
+  std::vector<TPoint> out = reached_;
+  if (out.empty() || out.back() != pen_) out.push_back(pen_);
+  return out;
+}
+
+}  // namespace tresmont
