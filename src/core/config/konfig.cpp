@@ -229,7 +229,10 @@ void TDlgkonfig::ApplyPowerLimits() {
     work_power.SetMinValue(straightPower_.min);
     work_power.SetMaxValue(straightPower_.max);
   }
-  if (work_power.Value() > work_power.MaxValue()) work_power.SetValue(work_power.MaxValue());
+  // The value follows its new limits both ways: a shaped-wire power kept
+  // below the straight-wire minimum would be saved as it is and read back
+  // as the minimum, so the file and the program would disagree.
+  work_power.SetValue(work_power.Value());
 }
 
 void TDlgkonfig::ApplyControllerLimits() {

@@ -237,6 +237,15 @@ TEST(KonfigDialog, WorkPowerLimitsFollowTheWireOutputAndTheSwitches) {
   EXPECT_EQ(k.work_power.MaxValue(), 100);
   k.work_power.SetValue(75);
   EXPECT_EQ(k.WorkPower(), 75);
+
+  // Back to straight wire: the shaped-wire power is raised to the new
+  // minimum, the value a saved file would be read back as.
+  k.PowerOutput.SetItemIndex(0);
+  k.ApplyPowerLimits();
+  EXPECT_EQ(k.WorkPower(), 3000);
+  KonfigFixture reread;
+  reread.konfig.ApplyKonfigText(k.KonfigText());
+  EXPECT_EQ(reread.konfig.WorkPower(), k.WorkPower());
 }
 
 TEST(KonfigDialog, ShapedWirePowerReadsBackWhileStraightLimitsAreInForce) {
