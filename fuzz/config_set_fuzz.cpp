@@ -20,6 +20,7 @@
 #include "app/Numbers.h"
 #include "config/ConfigControllerFacts.h"
 #include "config/KonfigMessages.h"
+#include "config/KonfigTypedValue.h"
 #include "config/WorkPowerLimits.h"
 #include "config/konfig.h"
 
@@ -38,35 +39,6 @@ struct Scratch {
     fs::remove_all(dir, ec);
   }
 };
-
-// The value in the field's own terms, as the command reads what the
-// operator typed.
-bool SetTyped(KonfigField& field, const std::string& value) {
-  switch (field.Kind()) {
-    case FieldKind::TFltEdit:
-    case FieldKind::TFltEditU: {
-      auto v = ParseReal(value);
-      if (!v) return false;
-      static_cast<KonfigNumber&>(field).SetValue(*v);
-      return true;
-    }
-    case FieldKind::TCheckBox: {
-      auto& box = static_cast<KonfigCheck&>(field);
-      if (value == "cbChecked" || value == "cbUnchecked" || value == "cbGrayed")
-        return box.SetFromText(value);
-      auto on = ParseBooleanWord(value);
-      if (!on) return false;
-      box.SetChecked(*on);
-      return true;
-    }
-    case FieldKind::TRadioGroup:
-    case FieldKind::TScrollBar:
-      return ParseInt32(value).has_value() && field.SetFromText(value);
-    case FieldKind::TEdit:
-      return field.SetFromText(value);
-  }
-  return false;
-}
 
 struct Konfig {
   explicit Konfig(const fs::path& dir) : k(dir, facts, messages) {
@@ -103,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   KonfigField* field = set.k.Field(name);
   if (!field || !field->Persisted()) return 0;
   if (set.k.LoadKonfig(file).status == KonfigLoadStatus::Failed) return 0;
-  if (!SetTyped(*field, value)) return 0;
+  if (!SetTypedValue(*field, value)) return 0;
   if (field == &set.k.PowerOutput) set.k.ApplyPowerLimits();
   if (set.k.SaveKonfig(file)) std::abort();
 

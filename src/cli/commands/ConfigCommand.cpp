@@ -10,6 +10,7 @@
 #include "app/RegularFile.h"
 #include "commands/Commands.h"
 #include "config/KonfigCatalogue.h"
+#include "config/KonfigTypedValue.h"
 #include "config/konfig.h"
 
 namespace tresmont::cli {
@@ -96,35 +97,6 @@ int Show(const ShowOptions& o) {
   return 0;
 }
 
-// The value as the operator typed it, in the field's own terms; false when
-// it does not fit the field's kind.
-bool SetTyped(KonfigField& field, const std::string& value) {
-  switch (field.Kind()) {
-    case FieldKind::TFltEdit:
-    case FieldKind::TFltEditU: {
-      auto v = ParseReal(value);
-      if (!v) return false;
-      static_cast<KonfigNumber&>(field).SetValue(*v);
-      return true;
-    }
-    case FieldKind::TCheckBox: {
-      auto& box = static_cast<KonfigCheck&>(field);
-      if (value == "cbChecked" || value == "cbUnchecked" || value == "cbGrayed")
-        return box.SetFromText(value);
-      auto on = ParseBooleanWord(value);
-      if (!on) return false;
-      box.SetChecked(*on);
-      return true;
-    }
-    case FieldKind::TRadioGroup:
-    case FieldKind::TScrollBar:
-      return ParseInt32(value).has_value() && field.SetFromText(value);
-    case FieldKind::TEdit:
-      return field.SetFromText(value);
-  }
-  return false;
-}
-
 int Set(const SetOptions& o) {
   const fs::path file = o.file;
   NoControllerFacts facts;
@@ -157,7 +129,7 @@ int Set(const SetOptions& o) {
     }
     std::cerr << "Created " << file.string() << " with the default settings\n";
   }
-  if (!SetTyped(*field, o.value)) {
+  if (!SetTypedValue(*field, o.value)) {
     std::cerr << "\"" << o.value << "\" is not a value for " << o.name << " ("
               << FieldKindName(field->Kind());
     if (const std::string range = field->RangeText(); !range.empty()) std::cerr << ": " << range;

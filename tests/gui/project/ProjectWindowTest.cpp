@@ -15,6 +15,7 @@
 
 #include "../../core/app/TempFolder.h"
 #include "../GuiTest.h"
+#include "ProjectWindowFixture.h"
 #include "config/ConfigControllerFacts.h"
 #include "config/KonfigMessages.h"
 #include "config/konfig.h"
@@ -35,49 +36,7 @@ namespace fs = std::filesystem;
 
 using testing::MessageCatcher;
 
-class ProjectWindowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    testing::EnsureApplication();
-    ctx_ = std::make_unique<ProgramContext>(testing::StartedContext(dir_, {"US"}));
-    konfig_ = std::make_unique<TDlgkonfig>(dir_.path(), facts_, messages_);
-    form_ = std::make_unique<TMainForm>(*ctx_);
-    form_->AttachKonfig(konfig_.get());
-    services_.konfig = konfig_.get();
-    services_.readerMemory = &memory_;
-    InstallProjectWindows(*form_, services_);
-    form_->resize(1000, 800);
-    form_->show();
-  }
-  void TearDown() override {
-    form_->AttachKonfig(nullptr);
-    form_.reset();
-  }
-
-  fs::path Write(const std::string& name, const std::string& text) {
-    const fs::path p = dir_.path() / name;
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-    return p;
-  }
-  void Open(const fs::path& file) { form_->OtworzPlikPLT({}, QString::fromStdString(file.string()), false); }
-  QList<QMdiSubWindow*> Windows() const { return form_->mdiArea()->subWindowList(QMdiArea::CreationOrder); }
-  static TMDIChildWindow* Project(QMdiSubWindow* sub) {
-    return qobject_cast<TMDIChildWindow*>(sub->widget());
-  }
-  QString Txt(const char* section, const char* key) const {
-    return QString::fromStdString(ctx_->texts().dajTxt(section, key));
-  }
-
-  testing::TempFolder dir_;
-  std::unique_ptr<ProgramContext> ctx_;
-  NoControllerFacts facts_;
-  RecordedKonfigMessages messages_;
-  std::unique_ptr<TDlgkonfig> konfig_;
-  ReaderMemory memory_;
-  ProjectWindowServices services_;
-  std::unique_ptr<TMainForm> form_;
-};
+using ProjectWindowTest = testing::ProjectWindowFixture;
 
 const fs::path kData(TRESMONT_TEST_DATA_DIR);
 

@@ -11,6 +11,7 @@
 
 #include "../../core/app/TempFolder.h"
 #include "../GuiTest.h"
+#include "ProjectWindowFixture.h"
 #include "app/Clock.h"
 #include "config/ConfigControllerFacts.h"
 #include "config/KonfigMessages.h"
@@ -34,34 +35,7 @@ struct MoveList final : CutPathSink {
   void VertexValues(const TParamPPS&) override {}
 };
 
-class SimulationWindowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    testing::EnsureApplication();
-    ctx_ = std::make_unique<ProgramContext>(testing::StartedContext(dir_, {"US"}));
-    konfig_ = std::make_unique<TDlgkonfig>(dir_.path(), facts_, messages_);
-    form_ = std::make_unique<TMainForm>(*ctx_);
-    form_->AttachKonfig(konfig_.get());
-    services_.konfig = konfig_.get();
-    services_.readerMemory = &memory_;
-    InstallProjectWindows(*form_, services_);
-    form_->resize(1000, 800);
-    form_->show();
-  }
-  void TearDown() override {
-    form_->AttachKonfig(nullptr);
-    form_.reset();
-  }
-
-  testing::TempFolder dir_;
-  std::unique_ptr<ProgramContext> ctx_;
-  NoControllerFacts facts_;
-  RecordedKonfigMessages messages_;
-  std::unique_ptr<TDlgkonfig> konfig_;
-  ReaderMemory memory_;
-  ProjectWindowServices services_;
-  std::unique_ptr<TMainForm> form_;
-};
+using SimulationWindowTest = testing::ProjectWindowFixture;
 
 TEST_F(SimulationWindowTest, DrawsTheProgramsMovesAndAClickStopsIt) {
   // An outline with two holes: joins in and out, sharp corners.
