@@ -2,9 +2,6 @@
 
 #include <iostream>
 
-#include "app/Version.h"
-#include "commands/MachineSession.h"
-
 namespace tresmont::cli {
 
 void AddJournalFlags(CLI::App& cmd, JournalFlags& flags) {
@@ -20,10 +17,10 @@ CliJournals::CliJournals(const std::filesystem::path& dataDir, const Clock& cloc
   // The entries are stamped with the time of day at the start plus the
   // machine time since, so a cut in virtual time reads like a real one.
   wall_ = std::make_unique<VirtualWallClock>(clock, system_.Now());
-  texts_ = std::make_unique<tInterfejs>(CommandLine{}, 1, ProgramFolder(), kProgramVersionMajorMinor);
+  texts_ = std::make_unique<CliTexts>();
   TextLookup lookup;
-  if (texts_->langOk)
-    lookup = [t = texts_.get()](std::string_view s, std::string_view k) { return t->dajTxt(s, k); };
+  if (const tInterfejs* t = texts_->Loaded())
+    lookup = [t](std::string_view s, std::string_view k) { return t->dajTxt(s, k); };
   JournalOptions options;
   options.dataDir = dataDir;
   options.retentionDays = std::nullopt;  // old journals are the program's to delete

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/Interfejs.h"
+#include "commands/CliTexts.h"
 #include "logs/Journals.h"
 
 namespace tresmont::cli {
@@ -28,7 +28,7 @@ class CliJournals {
  private:
   SystemWallClock system_;
   std::unique_ptr<VirtualWallClock> wall_;
-  std::unique_ptr<tInterfejs> texts_;
+  std::unique_ptr<CliTexts> texts_;
   std::unique_ptr<Journals> journals_;
 };
 

@@ -26,6 +26,8 @@ class CliTexts {
   std::string Text(std::string_view section, std::string_view key) const;
   // "text detail", with the title first when given, as one line.
   std::string Message(const ProjectMessage& m) const;
+  // The loaded language file, or nullptr when it could not be read.
+  const tInterfejs* Loaded() const { return texts_->langOk ? texts_.get() : nullptr; }
 
  private:
   std::unique_ptr<tInterfejs> texts_;

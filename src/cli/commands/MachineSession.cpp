@@ -44,9 +44,7 @@ void PrintedMessages::Show(const MotionMessage& m) {
 }
 
 MachineSession::MachineSession(const MachineOptions& options)
-    : cmd_(options.settings),
-      texts_(std::make_unique<tInterfejs>(cmd_, 1, ProgramFolder(), kProgramVersionMajorMinor)),
-      messages_(texts_.get()) {}
+    : cmd_(options.settings), texts_(cmd_), messages_(texts_.Loaded()) {}
 
 MachineSession::~MachineSession() = default;
 

@@ -11,6 +11,7 @@
 #include "app/Clock.h"
 #include "app/CommandLine.h"
 #include "app/Interfejs.h"
+#include "commands/CliTexts.h"
 #include "commands/Commands.h"
 #include "controller/Controller.h"
 #include "manual/MotionContext.h"
@@ -20,9 +21,6 @@ class VirtualCutter;
 }
 
 namespace tresmont::cli {
-
-// The folder of the running tool, where the language files are.
-std::filesystem::path ProgramFolder();
 
 // Options of the machine command shared by its verbs.
 struct MachineOptions {
@@ -63,7 +61,7 @@ class MachineSession {
   explicit MachineSession(const MachineOptions& options);
 
   CommandLine cmd_;
-  std::unique_ptr<tInterfejs> texts_;
+  CliTexts texts_;
   std::unique_ptr<Clock> clock_;
   ScriptedEventPump pump_;
   PrintedMessages messages_;
