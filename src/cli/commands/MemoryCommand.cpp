@@ -4,7 +4,6 @@
 //                                              against its width, and reads back
 //   tresmont-cli memory restore eprom.bin      writes the factory parameters,
 //                                              the whole file checked first
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <vector>
@@ -85,14 +84,7 @@ int Restore(const Options& o) {
   // The file is checked before the controller is even opened.
   std::vector<uint8_t> bytes;
   {
-    std::ifstream in(o.file, std::ios::binary);
-    if (!in) {
-      std::cerr << o.file << ": cannot open the file; nothing was sent\n";
-      return 2;
-    }
-    const std::vector<uint8_t> content((std::istreambuf_iterator<char>(in)),
-                                       std::istreambuf_iterator<char>());
-    const FactoryRestoreResult r = DecodeFactoryFile(content, bytes);
+    const FactoryRestoreResult r = LoadFactoryFile(o.file, bytes);
     if (!r.ok()) {
       std::cerr << o.file << ": " << RestoreRefusal(r);
       if (r.status == FactoryRestoreStatus::WordTooWide)
@@ -108,7 +100,7 @@ int Restore(const Options& o) {
   const Clock::Ms settle = m->isVirtual() ? Clock::Ms{0} : kFactoryRestoreSettle;
   std::size_t shown = 0;
   const FactoryRestoreResult r = RestoreFactoryParameters(
-      m->ctl(), m->clock(), o.file,
+      m->ctl(), m->clock(), bytes,
       [&](std::size_t sent, std::size_t total) {
         const std::size_t percent = sent * 100 / total;
         if (percent / 10 != shown / 10 || sent == total) std::cerr << "restore " << percent << "%\n";
@@ -119,10 +111,6 @@ int Restore(const Options& o) {
     std::cerr << "the link failed at byte " << r.word
               << ": the controller's parameters are incomplete; restore them again\n";
     return 1;
-  }
-  if (!r.ok()) {
-    std::cerr << o.file << ": " << RestoreRefusal(r) << "; nothing was sent\n";
-    return 2;
   }
   std::cerr << "factory parameters restored (" << r.sent
             << " bytes); switch the controller off and on again\n";

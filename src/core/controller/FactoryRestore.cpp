@@ -1,9 +1,8 @@
 #include "controller/FactoryRestore.h"
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 
+#include "app/RegularFile.h"
 #include "controller/Controller.h"
 #include "controller/ParameterMemory.h"
 
@@ -17,12 +16,15 @@ bool SignedByteAt(std::size_t address) {
   return false;
 }
 
-std::optional<std::vector<uint8_t>> ReadWhole(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
+// The file as the operator named it, never a pipe or a device. A file far
+// past the memory's size is not read whole: it is too large either way.
+std::optional<std::vector<uint8_t>> ReadWhole(const std::filesystem::path& file, bool& tooLarge) {
+  constexpr std::uintmax_t kReadCap = 64 * 1024;
+  std::error_code ec;
+  const auto text = ReadRegularFile(file, kReadCap, ec);
+  tooLarge = ec == std::errc::file_too_large;
+  if (!text) return std::nullopt;
+  return std::vector<uint8_t>(text->begin(), text->end());
 }
 
 }  // namespace
@@ -66,15 +68,29 @@ std::pair<std::string_view, std::string_view> FactoryRestoreMessage(FactoryResto
   return {};
 }
 
+FactoryRestoreResult LoadFactoryFile(const std::filesystem::path& file, std::vector<uint8_t>& bytes) {
+  bytes.clear();
+  bool tooLarge = false;
+  const auto content = ReadWhole(file, tooLarge);
+  if (!content) return {tooLarge ? FactoryRestoreStatus::TooLarge : FactoryRestoreStatus::Missing};
+  return DecodeFactoryFile(*content, bytes);
+}
+
 FactoryRestoreResult RestoreFactoryParameters(Controller& controller, Clock& clock,
                                               const std::filesystem::path& file,
                                               const std::function<void(std::size_t, std::size_t)>& progress,
                                               Clock::Ms settle) {
-  const auto content = ReadWhole(file);
-  if (!content) return {FactoryRestoreStatus::Missing};
   std::vector<uint8_t> bytes;
-  FactoryRestoreResult r = DecodeFactoryFile(*content, bytes);
+  const FactoryRestoreResult r = LoadFactoryFile(file, bytes);
   if (!r.ok()) return r;
+  return RestoreFactoryParameters(controller, clock, bytes, progress, settle);
+}
+
+FactoryRestoreResult RestoreFactoryParameters(Controller& controller, Clock& clock,
+                                              std::span<const uint8_t> bytes,
+                                              const std::function<void(std::size_t, std::size_t)>& progress,
+                                              Clock::Ms settle) {
+  FactoryRestoreResult r;
   for (std::size_t n = 0; n < bytes.size(); ++n) {
     if (!controller.WriteMemoryByte(static_cast<int>(n), bytes[n])) {
       r.status = FactoryRestoreStatus::LinkFailed;

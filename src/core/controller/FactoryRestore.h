@@ -48,6 +48,10 @@ struct FactoryRestoreResult {
 // low byte.
 FactoryRestoreResult DecodeFactoryFile(std::span<const uint8_t> file, std::vector<uint8_t>& bytes);
 
+// Reads the file (never a pipe or a device) and decodes it as above; Missing
+// when it cannot be read.
+FactoryRestoreResult LoadFactoryFile(const std::filesystem::path& file, std::vector<uint8_t>& bytes);
+
 // The language-file text of a result: (section, key).
 std::pair<std::string_view, std::string_view> FactoryRestoreMessage(FactoryRestoreStatus status);
 
@@ -56,6 +60,12 @@ std::pair<std::string_view, std::string_view> FactoryRestoreMessage(FactoryResto
 // after each byte.
 FactoryRestoreResult RestoreFactoryParameters(
     Controller& controller, Clock& clock, const std::filesystem::path& file,
+    const std::function<void(std::size_t, std::size_t)>& progress = {},
+    Clock::Ms settle = kFactoryRestoreSettle);
+
+// The same with the memory's bytes already loaded and checked.
+FactoryRestoreResult RestoreFactoryParameters(
+    Controller& controller, Clock& clock, std::span<const uint8_t> bytes,
     const std::function<void(std::size_t, std::size_t)>& progress = {},
     Clock::Ms settle = kFactoryRestoreSettle);
 

@@ -1,7 +1,6 @@
 #include "controller/FirmwareImage.h"
 
-#include <fstream>
-#include <iterator>
+#include "app/RegularFile.h"
 
 namespace tresmont {
 
@@ -27,11 +26,15 @@ FirmwareImageCheck DecodeFirmwareImage(std::span<const uint8_t> bytes, FirmwareI
 
 FirmwareImageCheck LoadFirmwareImage(const std::filesystem::path& file, std::string_view family,
                                      FirmwareImage& image) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return FirmwareImageCheck::Missing;
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return FirmwareImageCheck::Missing;
+  // One byte past the image's length is enough to know the length is wrong;
+  // a pipe or a device in the image's place is refused, not read.
+  std::error_code ec;
+  const auto text = ReadRegularFile(file, kProgramImageBytes + 1, ec);
+  const bool tooLong = ec == std::errc::file_too_large;
+  if (!text && !tooLong) return FirmwareImageCheck::Missing;
   if (file.parent_path().filename() != FirmwareFamilyFolder(family)) return FirmwareImageCheck::WrongFamily;
+  if (!text) return FirmwareImageCheck::WrongLength;
+  const std::vector<uint8_t> bytes(text->begin(), text->end());
   return DecodeFirmwareImage(bytes, image);
 }
 
