@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempFolder;
 
-testing::CliRun Cli(const std::string& arguments) {
+testing::CliRun ConfigCli(const std::string& arguments) {
   return testing::RunCli(arguments, false);
 }
 
@@ -31,7 +31,7 @@ std::string Unix(std::string text) {
   return out;
 }
 
-std::string ReadAll(const fs::path& p) {
+std::string ReadFileText(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();
@@ -51,7 +51,7 @@ class ConfigCommand : public ::testing::Test {
 
 TEST_F(ConfigCommand, ShowOnAFreshDataFolderPrintsTheDefaultsAndWritesNothing) {
   TDlgkonfig defaults(folder.path(), facts, messages);
-  const auto r = Cli("config show --data-dir " + folder.path().string());
+  const auto r = ConfigCli("config show --data-dir " + folder.path().string());
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, Unix(defaults.KonfigText()));
   EXPECT_TRUE(fs::is_empty(folder.path()));
@@ -59,15 +59,15 @@ TEST_F(ConfigCommand, ShowOnAFreshDataFolderPrintsTheDefaultsAndWritesNothing) {
 
 TEST_F(ConfigCommand, SetChangesOneFieldWithinItsLimitsAndSaves) {
   const auto file = folder.path() / "machine.tcf";
-  auto r = Cli("config set " + file.string() + " szybkoscObrobki 1500,5");
+  auto r = ConfigCli("config set " + file.string() + " szybkoscObrobki 1500,5");
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, "szybkoscObrobki := 1500.5\n");
-  r = Cli("config set " + file.string() + " szybkoscObrobki 99999");
+  r = ConfigCli("config set " + file.string() + " szybkoscObrobki 99999");
   EXPECT_EQ(r.out, "szybkoscObrobki := 3000\n");
-  r = Cli("config set " + file.string() + " work_power 6000 --switch TSEP");
+  r = ConfigCli("config set " + file.string() + " work_power 6000 --switch TSEP");
   EXPECT_EQ(r.out, "work_power := 6000\n");
   // Like the program, every load bounds work_power: the machine's switches go with every call.
-  r = Cli("config set " + file.string() + " chkEnablePrinting 0 --switch TSEP");
+  r = ConfigCli("config set " + file.string() + " chkEnablePrinting 0 --switch TSEP");
   EXPECT_EQ(r.out, "chkEnablePrinting := cbUnchecked\n");
 
   TDlgkonfig k(folder.path(), facts, messages);
@@ -76,22 +76,22 @@ TEST_F(ConfigCommand, SetChangesOneFieldWithinItsLimitsAndSaves) {
   EXPECT_EQ(k.CuttingSpeed(), 3000);
   EXPECT_EQ(k.WorkPower(), 6000);
   EXPECT_FALSE(k.chkEnablePrinting.Checked());
-  EXPECT_EQ(ReadAll(file), k.KonfigText());
+  EXPECT_EQ(ReadFileText(file), k.KonfigText());
 
-  r = Cli("config show " + file.string());
+  r = ConfigCli("config show " + file.string());
   EXPECT_NE(r.out.find("szybkoscObrobki := 3000\n"), std::string::npos);
 }
 
 TEST_F(ConfigCommand, RefusesWhatTheFileCannotHold) {
   const auto file = folder.path() / "machine.tcf";
-  EXPECT_EQ(Cli("config set " + file.string() + " skala 150").exitCode, 0);
-  const auto before = ReadAll(file);
-  EXPECT_EQ(Cli("config set " + file.string() + " Skala 150").exitCode, 2);
-  EXPECT_EQ(Cli("config set " + file.string() + " skala 15x").exitCode, 2);
-  EXPECT_EQ(Cli("config set " + file.string() + " feuStolik_Yf 3").exitCode, 2);
-  EXPECT_EQ(Cli("config set " + file.string() + " Mode one").exitCode, 2);
-  EXPECT_EQ(ReadAll(file), before);
-  EXPECT_EQ(Cli("config show " + (folder.path() / "missing.tcf").string()).exitCode, 1);
+  EXPECT_EQ(ConfigCli("config set " + file.string() + " skala 150").exitCode, 0);
+  const auto before = ReadFileText(file);
+  EXPECT_EQ(ConfigCli("config set " + file.string() + " Skala 150").exitCode, 2);
+  EXPECT_EQ(ConfigCli("config set " + file.string() + " skala 15x").exitCode, 2);
+  EXPECT_EQ(ConfigCli("config set " + file.string() + " feuStolik_Yf 3").exitCode, 2);
+  EXPECT_EQ(ConfigCli("config set " + file.string() + " Mode one").exitCode, 2);
+  EXPECT_EQ(ReadFileText(file), before);
+  EXPECT_EQ(ConfigCli("config show " + (folder.path() / "missing.tcf").string()).exitCode, 1);
 }
 
 }  // namespace

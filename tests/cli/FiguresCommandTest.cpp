@@ -17,22 +17,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-  int exitCode = -1;
-  std::string out;
-};
+using testing::CliRun;
 
-CliRun Cli(const std::string& arguments) {
-  const fs::path cli = fs::path(TRESMONT_PROGRAM_DIR) / "tresmont-cli";
-  CliRun r;
-  FILE* pipe = popen((cli.string() + " " + arguments + " 2>/dev/null").c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-  const int status = pclose(pipe);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+CliRun FiguresCli(const std::string& arguments) {
+  return testing::RunCli(arguments, false);
 }
 
 std::string ReadText(const fs::path& p) {
@@ -43,13 +31,13 @@ std::string ReadText(const fs::path& p) {
 TEST(FiguresCommand, ListsTheProjectViewOrTheRawReaderOutput) {
   const fs::path data(TRESMONT_TEST_DATA_DIR);
   const std::string file = (data / "formats" / "several_pens.plt").string();
-  const CliRun project = Cli("figures " + file);
+  const CliRun project = FiguresCli("figures " + file);
   EXPECT_EQ(project.exitCode, 0);
   EXPECT_EQ(project.out, ReadText(data / "project" / "several_pens.project.txt"));
-  const CliRun raw = Cli("figures --raw " + file);
+  const CliRun raw = FiguresCli("figures --raw " + file);
   EXPECT_EQ(raw.exitCode, 0);
   EXPECT_EQ(raw.out, ReadText(data / "formats" / "several_pens.figures.txt"));
-  EXPECT_EQ(Cli("figures " + (data / "no_such_file.plt").string()).exitCode, 2);
+  EXPECT_EQ(FiguresCli("figures " + (data / "no_such_file.plt").string()).exitCode, 2);
 }
 
 TEST(FiguresCommand, WhatTheReaderLeftOutIsListedByFiguresAndSaidBesideThePlan) {
@@ -58,7 +46,7 @@ TEST(FiguresCommand, WhatTheReaderLeftOutIsListedByFiguresAndSaidBesideThePlan) 
   const fs::path file = fs::path(TRESMONT_TEST_DATA_DIR) / "formats" / "self_inserting_block.dxf";
   const std::string f = file.string();
   // figures: a note line before the total, in the listing itself.
-  const CliRun listing = Cli("figures " + f);
+  const CliRun listing = FiguresCli("figures " + f);
   EXPECT_EQ(listing.exitCode, 0);
   EXPECT_NE(listing.out.find("\nnote: block \"A\" inserts itself"), std::string::npos) << listing.out;
   EXPECT_LT(listing.out.find("note: "), listing.out.find("total "));

@@ -15,12 +15,12 @@ namespace tresmont {
 namespace {
 
 using testing::CliRun;
-CliRun Cli(const std::string& arguments) {
+CliRun MachineCli(const std::string& arguments) {
   return testing::RunCli(arguments, true);
 }
 
 TEST(MachineCommand, VirtualStatusPrintsModelLimitsStateAndPositions) {
-  const CliRun r = Cli("machine --virtual --model KSX status");
+  const CliRun r = MachineCli("machine --virtual --model KSX status");
   ASSERT_EQ(r.exitCode, 0) << r.out;
   for (const char* expected :
        {"controller: KSX-280 (virtual cutter)", "firmware: 9.17.0", "64-bit state: yes", "independent Y: yes",
@@ -29,7 +29,7 @@ TEST(MachineCommand, VirtualStatusPrintsModelLimitsStateAndPositions) {
 }
 
 TEST(MachineCommand, UnknownVirtualModelIsRefused) {
-  const CliRun r = Cli("machine --virtual --model ABC status");
+  const CliRun r = MachineCli("machine --virtual --model ABC status");
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.out.find("KSP, KSX, oZ"), std::string::npos) << r.out;
 }

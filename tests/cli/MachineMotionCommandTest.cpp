@@ -11,7 +11,7 @@ namespace tresmont {
 namespace {
 
 using testing::CliRun;
-CliRun Cli(const std::string& arguments) {
+CliRun MotionCli(const std::string& arguments) {
   return testing::RunCli(arguments, true);
 }
 
@@ -21,7 +21,7 @@ void ExpectIn(const CliRun& r, const char* text) {
 
 TEST(MachineHome, HomesEveryModelAndPrintsThePositions) {
   for (const char* model : {"KSP", "KSX", "oZ"}) {
-    const CliRun r = Cli(std::string("machine --virtual --model ") + model + " home");
+    const CliRun r = MotionCli(std::string("machine --virtual --model ") + model + " home");
     EXPECT_EQ(r.exitCode, 0) << model << "\n" << r.out;
     ExpectIn(r, "position: XF 0.00 YF 0.00 XB 0.00 YB 0.00 mm");
     ExpectIn(r, "homed: yes");
@@ -29,20 +29,21 @@ TEST(MachineHome, HomesEveryModelAndPrintsThePositions) {
 }
 
 TEST(MachineHome, SafetyCircuitOpenIsRefused) {
-  const CliRun r = Cli("machine --virtual --fault safety-open home");
+  const CliRun r = MotionCli("machine --virtual --fault safety-open home");
   EXPECT_EQ(r.exitCode, 1) << r.out;
   ExpectIn(r, "Machine blocked (safety circuit open)");
   ExpectIn(r, "homed: no");
 }
 
 TEST(MachineGoto, ReachesThePointWithoutHomingWhenToldSo) {
-  const CliRun r = Cli("machine --virtual --model oZ --setting olejBazowanie goto 123.45 67.8");
+  const CliRun r = MotionCli("machine --virtual --model oZ --setting olejBazowanie goto 123.45 67.8");
   EXPECT_EQ(r.exitCode, 0) << r.out;
   ExpectIn(r, "position: XF 123.45 YF 67.80");
 }
 
 TEST(MachineGoto, BackTowerOfTheIndependentYMachine) {
-  const CliRun r = Cli("machine --virtual --model KSX --setting olejBazowanie goto 100 50 --back 100 80");
+  const CliRun r =
+      MotionCli("machine --virtual --model KSX --setting olejBazowanie goto 100 50 --back 100 80");
   EXPECT_EQ(r.exitCode, 0) << r.out;
   ExpectIn(r, "position: XF 100.00 YF 50.00 XB 100.00 YB 80.00 mm");
 }
@@ -61,7 +62,7 @@ TEST(MachineGoto, RefusalsExitNonZeroWithTheMessage) {
       {"machine --virtual --setting olejBazowanie goto 10 10 --back 10 20", 2, "moves with the front tower"},
   };
   for (const Case& c : cases) {
-    const CliRun r = Cli(c.args);
+    const CliRun r = MotionCli(c.args);
     EXPECT_EQ(r.exitCode, c.exitCode) << c.args << "\n" << r.out;
     ExpectIn(r, c.message);
   }

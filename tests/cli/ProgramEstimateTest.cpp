@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::RunCli;
 
-std::string Q(const fs::path& p) {
+std::string Quoted(const fs::path& p) {
   return "'" + p.string() + "'";
 }
 
@@ -33,7 +33,7 @@ class ProgramEstimateTest : public ::testing::Test {
     dir_ = fs::temp_directory_path() / ("tresmont_estimate_cli_" + std::to_string(::getpid()));
     fs::create_directories(dir_);
     // Both verbs then plan and run with the same acceleration.
-    EXPECT_EQ(RunCli("config set " + Q(config()) + " fePrzyspieszenie 4", false).exitCode, 0);
+    EXPECT_EQ(RunCli("config set " + Quoted(config()) + " fePrzyspieszenie 4", false).exitCode, 0);
   }
   ~ProgramEstimateTest() override {
     std::error_code ec;
@@ -43,12 +43,13 @@ class ProgramEstimateTest : public ::testing::Test {
 
   void ExpectClose(const fs::path& file, const std::string& model) {
     SCOPED_TRACE(file.filename().string() + " on " + model);
-    const auto estimate = RunCli("program " + Q(file) + " -c " + Q(config()) + " --model " + model + " -o " +
-                                     Q(dir_ / "estimate.cn") + " --estimate",
+    const auto estimate = RunCli("program " + Quoted(file) + " -c " + Quoted(config()) + " --model " + model +
+                                     " -o " + Quoted(dir_ / "estimate.cn") + " --estimate",
                                  true);
     ASSERT_EQ(estimate.exitCode, 0) << estimate.out;
-    const auto cut = RunCli(
-        "cut " + Q(file) + " --virtual -c " + Q(config()) + " --model " + model + " --data " + Q(dir_), true);
+    const auto cut = RunCli("cut " + Quoted(file) + " --virtual -c " + Quoted(config()) + " --model " +
+                                model + " --data " + Quoted(dir_),
+                            true);
     ASSERT_EQ(cut.exitCode, 0) << cut.out;
     ASSERT_NE(cut.out.find("program: finished"), std::string::npos) << cut.out;
     const double expected = Seconds(estimate.out, "estimated machine time");

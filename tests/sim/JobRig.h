@@ -58,10 +58,6 @@ class RecordingJobHost final : public JobControlHost {
   TTransArm& arm_;
 };
 
-inline std::string KeyText(std::string_view section, std::string_view key) {
-  return std::string(section) + "/" + std::string(key);
-}
-
 struct JobRig {
   explicit JobRig(std::string_view code = "KSP", std::vector<std::string> params = {})
       : cmd(std::move(params)),

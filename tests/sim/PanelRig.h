@@ -61,11 +61,6 @@ class RecordingHost final : public TsterHost {
   std::vector<std::string> messages;
 };
 
-// Texts as "section/key", so a test sees which text the panel chose.
-inline std::string KeyText(std::string_view section, std::string_view key) {
-  return std::string(section) + "/" + std::string(key);
-}
-
 struct PanelRig {
   explicit PanelRig(std::string_view code = "KSP", std::vector<std::string> params = {})
       : cmd(std::move(params)),

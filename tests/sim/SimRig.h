@@ -1,6 +1,7 @@
 #pragma once
 // The program's controller link over a virtual cutter, on a virtual clock.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "controller/Controller.h"
@@ -56,5 +57,10 @@ struct SimRig {
   TfUsb usb;
   Controller ctl;
 };
+
+// Texts as "section/key", so a test sees which text was chosen.
+inline std::string KeyText(std::string_view section, std::string_view key) {
+  return std::string(section) + "/" + std::string(key);
+}
 
 }  // namespace tresmont::testing

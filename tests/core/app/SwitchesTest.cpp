@@ -19,8 +19,8 @@ TEST(SwitchesTest, WorkPowerLimitsFollowTheTwoSwitches) {
   };
   for (const auto& c : cases) {
     const auto s = Parse(c.args);
-    EXPECT_EQ(s.workPowerMinimum, c.min) << testing::PrintToString(c.args);
-    EXPECT_EQ(s.workPowerMaximum, c.max) << testing::PrintToString(c.args);
+    EXPECT_EQ(s.workPowerMinimum, c.min) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(s.workPowerMaximum, c.max) << ::testing::PrintToString(c.args);
   }
 }
 

@@ -14,7 +14,7 @@ using testing::ReadAll;
 using testing::ReadResult;
 using Points = std::vector<TPoint>;
 
-ReadResult Read(const std::string& text, ReaderMemory* memory = nullptr, bool absoluteArcs = false) {
+ReadResult ReadGcode(const std::string& text, ReaderMemory* memory = nullptr, bool absoluteArcs = false) {
   ReaderSettings s;
   s.AbsoluteArcCentres = absoluteArcs;
   return ReadAll(text, kFileGcode, s, memory);
@@ -48,7 +48,7 @@ TEST(GcodeReader, SplitsFiguresBetweenRapidAndCuttingMotion) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const ReadResult r = Read(c.text);
+    const ReadResult r = ReadGcode(c.text);
     EXPECT_FALSE(r.error) << r.error.message;
     ASSERT_EQ(r.figures.size(), c.figures.size());
     for (size_t i = 0; i < c.figures.size(); ++i) EXPECT_EQ(r.figures[i].p, c.figures[i]) << "figure " << i;
@@ -75,7 +75,7 @@ TEST(GcodeReader, FlattensArcs) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const ReadResult r = Read(c.text);
+    const ReadResult r = ReadGcode(c.text);
     EXPECT_FALSE(r.error) << r.error.message;
     ASSERT_EQ(r.figures.size(), 1u);
     const Points& p = r.figures[0].p;
@@ -86,7 +86,7 @@ TEST(GcodeReader, FlattensArcs) {
     for (const TPoint& q : p) EXPECT_NEAR(std::hypot(q.X - c.centre.X, q.Y - c.centre.Y), radius, 1.0);
   }
   // Clockwise from (0,0) to (10,0) around (5,0) goes over the top.
-  const ReadResult cw = Read("G1 X0 Y0\nG2 X10 Y0 I5 J0\n");
+  const ReadResult cw = ReadGcode("G1 X0 Y0\nG2 X10 Y0 I5 J0\n");
   ASSERT_EQ(cw.figures.size(), 1u);
   EXPECT_EQ(cw.figures[0].fig_pk.Y, 200);
   EXPECT_EQ(cw.figures[0].fig_pp.Y, 0);
@@ -94,7 +94,7 @@ TEST(GcodeReader, FlattensArcs) {
 
 TEST(GcodeReader, FullCircleAfterARapidMove) {
   // The closing rapid move is the last line and so is not read.
-  const ReadResult r = Read("G0 X0 Y0\nG3 X0 Y0 I10 J0\nG0 X0 Y0\n");
+  const ReadResult r = ReadGcode("G0 X0 Y0\nG3 X0 Y0 I10 J0\nG0 X0 Y0\n");
   ASSERT_EQ(r.figures.size(), 2u);
   const Points& circle = r.figures[1].p;
   ASSERT_EQ(circle.size(), 181u);
@@ -107,13 +107,13 @@ TEST(GcodeReader, FullCircleAfterARapidMove) {
 }
 
 TEST(GcodeReader, LinesWithoutPositionsDoNotRepeatAnArc) {
-  const ReadResult r = Read("G1 X0 Y0\nG3 X0 Y0 I10 J0\nM5\nF200\n");
+  const ReadResult r = ReadGcode("G1 X0 Y0\nG3 X0 Y0 I10 J0\nM5\nF200\n");
   ASSERT_EQ(r.figures.size(), 1u);
   EXPECT_EQ(r.figures[0].p.size(), 181u);
 }
 
 TEST(GcodeReader, AbsoluteArcCentres) {
-  const ReadResult r = Read("G1 X10 Y0\nG3 X-10 Y0 I0 J0\n", nullptr, true);
+  const ReadResult r = ReadGcode("G1 X10 Y0\nG3 X-10 Y0 I0 J0\n", nullptr, true);
   ASSERT_EQ(r.figures.size(), 1u);
   EXPECT_EQ(r.figures[0].fig_pk.Y, 400);
   EXPECT_EQ(r.figures[0].p.back(), (TPoint{-400, 0}));
@@ -121,49 +121,49 @@ TEST(GcodeReader, AbsoluteArcCentres) {
 
 TEST(GcodeReader, InchesCarryOverToTheNextFile) {
   ReaderMemory memory;
-  const ReadResult inch = Read("G20\nG1 X1 Y1\n", &memory);
+  const ReadResult inch = ReadGcode("G20\nG1 X1 Y1\n", &memory);
   ASSERT_EQ(inch.figures.size(), 1u);
   EXPECT_EQ(inch.figures[0].p, (Points{{1016, 1016}}));
-  const ReadResult next = Read("G1 X1 Y1\n", &memory);
+  const ReadResult next = ReadGcode("G1 X1 Y1\n", &memory);
   ASSERT_EQ(next.figures.size(), 1u);
   EXPECT_EQ(next.figures[0].p, (Points{{1016, 1016}}));
-  const ReadResult back = Read("G21\nG1 X1 Y1\n", &memory);
+  const ReadResult back = ReadGcode("G21\nG1 X1 Y1\n", &memory);
   EXPECT_EQ(back.figures[0].p, (Points{{40, 40}}));
   // Arc centres are in the same unit.
   ReaderMemory fresh;
-  const ReadResult arc = Read("G20\nG1 X0 Y0\nG3 X1 Y1 I0 J1\n", &fresh);
+  const ReadResult arc = ReadGcode("G20\nG1 X0 Y0\nG3 X1 Y1 I0 J1\n", &fresh);
   EXPECT_EQ(arc.figures[0].p.back(), (TPoint{1016, 1016}));
 }
 
 TEST(GcodeReader, LengthOfTheCut) {
-  const ReadResult r = Read("G1 X0 Y0\nG1 X30 Y40\nG1 X30 Y0\n");
+  const ReadResult r = ReadGcode("G1 X0 Y0\nG1 X30 Y40\nG1 X30 Y0\n");
   ASSERT_EQ(r.figures.size(), 1u);
   EXPECT_DOUBLE_EQ(r.figures[0].lenwork, 0.9);
   EXPECT_DOUBLE_EQ(r.figures[0].lenPrzes, 0.0);
 }
 
 TEST(GcodeReader, FileWithoutMotionGivesNoFigure) {
-  const ReadResult r = Read("%\nG90 G17\nM3 S1000\nT1 M6\n");
+  const ReadResult r = ReadGcode("%\nG90 G17\nM3 S1000\nT1 M6\n");
   EXPECT_TRUE(r.figures.empty());
   EXPECT_FALSE(r.error);
-  EXPECT_TRUE(Read("").figures.empty());
+  EXPECT_TRUE(ReadGcode("").figures.empty());
 }
 
 TEST(GcodeReader, ReportsMalformedNumbers) {
   const std::pair<const char*, const char*> cases[] = {
       {"G1 X1-2\n", "X1-2"}, {"G1 X- Y1\n", "X-"}, {"G1 X1 Y1.2.3\n", "Y1.2.3"}, {"G-\n", "G-"}};
   for (const auto& [text, named] : cases) {
-    const ReadResult r = Read(text);
+    const ReadResult r = ReadGcode(text);
     EXPECT_EQ(r.error.kind, ReadErrorKind::MalformedNumber) << text;
     EXPECT_NE(r.error.message.find(named), std::string::npos) << r.error.message;
     EXPECT_TRUE(r.figures.empty());
   }
   // Out of the machine's reach.
-  EXPECT_EQ(Read("G1 X1" + std::string(30, '0') + "\n").error.kind, ReadErrorKind::OutOfRange);
-  EXPECT_EQ(Read("G1 X99999999999\n").error.kind, ReadErrorKind::OutOfRange);
-  EXPECT_EQ(Read("G1 X0 Y0\nG2 X0 Y0 I10000000 J0\n").error.kind, ReadErrorKind::OutOfRange);
+  EXPECT_EQ(ReadGcode("G1 X1" + std::string(30, '0') + "\n").error.kind, ReadErrorKind::OutOfRange);
+  EXPECT_EQ(ReadGcode("G1 X99999999999\n").error.kind, ReadErrorKind::OutOfRange);
+  EXPECT_EQ(ReadGcode("G1 X0 Y0\nG2 X0 Y0 I10000000 J0\n").error.kind, ReadErrorKind::OutOfRange);
   // Beyond what a number can hold.
-  EXPECT_EQ(Read("G1 X1" + std::string(400, '0') + "\n").error.kind, ReadErrorKind::MalformedNumber);
+  EXPECT_EQ(ReadGcode("G1 X1" + std::string(400, '0') + "\n").error.kind, ReadErrorKind::MalformedNumber);
 }
 
 }  // namespace

@@ -10,12 +10,12 @@
 namespace tresmont {
 namespace {
 
-const std::filesystem::path kCorpus = std::filesystem::path(TRESMONT_CORPUS_DIR) / "hpgl";
+const std::filesystem::path kHpglCorpus = std::filesystem::path(TRESMONT_CORPUS_DIR) / "hpgl";
 
 // Real plots from the field: each reads to its end without error, and the
 // overall extent matches what other plotter programs draw from it.
 TEST(HpglCorpus, SamplesReadWithTheirKnownExtent) {
-  if (!std::filesystem::is_directory(kCorpus)) GTEST_SKIP() << "sample folder absent: " << kCorpus;
+  if (!std::filesystem::is_directory(kHpglCorpus)) GTEST_SKIP() << "sample folder absent: " << kHpglCorpus;
   struct Sample {
     const char* file;
     double widthMm;  // 0: extent not known
@@ -30,7 +30,7 @@ TEST(HpglCorpus, SamplesReadWithTheirKnownExtent) {
   };
   for (const Sample& s : samples) {
     SCOPED_TRACE(s.file);
-    const auto path = kCorpus / s.file;
+    const auto path = kHpglCorpus / s.file;
     if (!std::filesystem::exists(path)) continue;
     Thpgl reader;
     ASSERT_EQ(reader.open(path, kFileHpgl), 0);

@@ -14,13 +14,13 @@
 namespace tresmont {
 namespace {
 
-struct ReadResult {
+struct HpglReadResult {
   std::vector<tfigura> figures;  // valid figures only, in file order
   ReadError error;
 };
 
-ReadResult ReadAll(const std::string& text) {
-  ReadResult r;
+HpglReadResult ReadAll(const std::string& text) {
+  HpglReadResult r;
   Thpgl reader;
   EXPECT_EQ(reader.openBytes(text, kFileHpgl), 0);
   int calls = 0;
@@ -38,7 +38,7 @@ ReadResult ReadAll(const std::string& text) {
 
 using Points = std::vector<TPoint>;
 
-struct Expected {
+struct HpglExpected {
   Points points;
   int colour;
   bool open;
@@ -47,7 +47,7 @@ struct Expected {
 struct FileCase {
   const char* name;
   std::string text;
-  std::vector<Expected> figures;
+  std::vector<HpglExpected> figures;
 };
 
 // Each file reads without error into exactly the figures expected.
@@ -55,7 +55,7 @@ template <size_t N>
 void ExpectFigures(const FileCase (&cases)[N]) {
   for (const FileCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const ReadResult r = ReadAll(c.text);
+    const HpglReadResult r = ReadAll(c.text);
     EXPECT_FALSE(r.error) << r.error.message;
     ASSERT_EQ(r.figures.size(), c.figures.size());
     for (size_t i = 0; i < c.figures.size(); ++i) {
@@ -140,7 +140,7 @@ void ExpectArc(const std::vector<TPoint>& p, size_t from, TPoint centre, double 
 TEST(HpglReader, ArcsAndCirclesAreDrawn) {
   // AA: absolute centre, counter-clockwise for a positive angle; r 25 mm
   // gives 20 segments for the quarter at the 2 mm curve step.
-  ReadResult r = ReadAll("SP3;PA0,0;PD1000,0;AA0,0,90;PU;");
+  HpglReadResult r = ReadAll("SP3;PA0,0;PD1000,0;AA0,0,90;PU;");
   EXPECT_FALSE(r.error) << r.error.message;
   ASSERT_EQ(r.figures.size(), 1u);
   EXPECT_EQ(r.figures[0].p.size(), 22u);
@@ -177,7 +177,7 @@ TEST(HpglReader, ArcsAndCirclesAreDrawn) {
 // Files that mix relative moves, circles and arcs read within their own
 // extent, never "out of range".
 TEST(HpglReader, RelativeMovesWithArcsStayInPlace) {
-  const ReadResult r = ReadAll(
+  const HpglReadResult r = ReadAll(
       "IN;SP1;PR;PU4000,4000;PD2000,0;CI400;AR0,1000,180;PU-2000,-2000;PD-1000,0,0,-1000;"
       "AA0,0,45;PA0,0;PU;");
   EXPECT_FALSE(r.error) << r.error.message;
@@ -231,14 +231,14 @@ TEST(HpglReader, EncodedPolylines) {
 TEST(HpglReader, EncodedWildFractionCountIsHarmless) {
   // A fractional-bits count far beyond any real plot scales the next pair
   // to nothing instead of overflowing.
-  const ReadResult r = ReadAll("PA100,100;PE>" + Encode(4e15) + Encode(5000) + Encode(5000) + ";PU;");
+  const HpglReadResult r = ReadAll("PA100,100;PE>" + Encode(4e15) + Encode(5000) + Encode(5000) + ";PU;");
   EXPECT_FALSE(r.error) << r.error.message;
   for (const tfigura& f : r.figures)
     for (const TPoint& p : f.p) EXPECT_EQ(p, (TPoint{100, 100}));
 }
 
 TEST(HpglReader, FinishedFigureHasBoundingBox) {
-  const ReadResult r = ReadAll("SP1;PA-40,80;PD120,80,120,-8,-40,80;PU;");
+  const HpglReadResult r = ReadAll("SP1;PA-40,80;PD120,80,120,-8,-40,80;PU;");
   ASSERT_EQ(r.figures.size(), 1u);
   const tfigura& f = r.figures[0];
   EXPECT_TRUE(f.valid);
@@ -292,7 +292,7 @@ TEST(HpglReader, ReportsMalformedFiles) {
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const ReadResult r = ReadAll(c.text);
+    const HpglReadResult r = ReadAll(c.text);
     EXPECT_EQ(r.error.kind, c.kind);
     EXPECT_NE(r.error.message.find(c.named), std::string::npos) << r.error.message;
     EXPECT_LT(r.error.message.size(), 200u);
@@ -318,7 +318,7 @@ TEST(HpglReader, EmptyAndTinyFilesEndAtOnce) {
     EXPECT_TRUE(reader.EndOfFile()) << '"' << text << '"';
   }
   // A file of commands that draw nothing gives only invalid figures.
-  const ReadResult r = ReadAll("IN;SP1;PA0,0;PU;SP0;");
+  const HpglReadResult r = ReadAll("IN;SP1;PA0,0;PU;SP0;");
   EXPECT_TRUE(r.figures.empty());
   EXPECT_FALSE(r.error);
 }

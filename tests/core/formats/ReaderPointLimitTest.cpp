@@ -43,14 +43,14 @@ std::string DxfLines(int n) {
   return Dxf(e);
 }
 
-std::string Eps(const std::string& body) {
+std::string EpsDocument(const std::string& body) {
   return "%!PS-Adobe-3.0\n%%EndSetup\n" + body + "%%EOF\n";
 }
 
 std::string EpsLines(int n) {
   std::string s = "0 0 m\n";
   for (int i = 1; i < n; ++i) s += std::to_string(i) + " " + std::to_string((i % 2) * 10) + " L\n";
-  return Eps(s + "S\n");
+  return EpsDocument(s + "S\n");
 }
 
 TEST(ReaderPointLimit, EveryReaderStopsPastTheLimitAndNamesIt) {
@@ -87,7 +87,7 @@ TEST(ReaderPointLimit, EveryReaderStopsPastTheLimitAndNamesIt) {
        kFileDxf, true},
       {"EPS lines", EpsLines(int(kLimit) + 10), kFileEps, true},
       // Curves count as reduced: 50 straight curves keep their ends only.
-      {"EPS straight curves", Eps([] {
+      {"EPS straight curves", EpsDocument([] {
          std::string s = "0 0 m\n";
          for (int i = 1; i <= 50; ++i)
            s += std::to_string(i * 30 - 20) + " 0 " + std::to_string(i * 30 - 10) + " 0 " +

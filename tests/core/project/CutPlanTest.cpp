@@ -1,6 +1,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "CutPathFixture.h"
 #include "ProjectFixture.h"
 #include "app/Clock.h"
 #include "geometry/matma.h"
@@ -8,26 +9,6 @@
 
 namespace tresmont::test {
 namespace {
-
-std::string Poly(const Points& pts) {
-  std::string s = "SP1;PU" + std::to_string(pts[0].X) + "," + std::to_string(pts[0].Y) + ";PD";
-  for (size_t i = 1; i < pts.size(); ++i)
-    s += (i > 1 ? "," : "") + std::to_string(pts[i].X) + "," + std::to_string(pts[i].Y);
-  return s + ";PU;\n";
-}
-
-Points Circle(int cx, int cy, int r, int n = 36) {
-  Points p;
-  for (int i = 0; i <= n; ++i) {
-    const double a = 2 * std::numbers::pi * (i % n) / n;
-    p.push_back({int32_t(std::lround(cx + r * std::cos(a))), int32_t(std::lround(cy + r * std::sin(a)))});
-  }
-  return p;
-}
-
-Points Square(int x, int y, int side) {
-  return {{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}, {x, y}};
-}
 
 class CutPlanTest : public ProjectFixture {
  protected:

@@ -5,20 +5,13 @@
 #include <optional>
 #include <random>
 
+#include "CutPathFixture.h"
 #include "ProjectFixture.h"
 #include "geometry/matma.h"
 #include "project/FigureCollector.h"
 
 namespace tresmont::test {
 namespace {
-
-std::string Poly(const Points& pts, int pen = 1) {
-  std::string s =
-      "SP" + std::to_string(pen) + ";PU" + std::to_string(pts[0].X) + "," + std::to_string(pts[0].Y) + ";PD";
-  for (size_t i = 1; i < pts.size(); ++i)
-    s += (i > 1 ? "," : "") + std::to_string(pts[i].X) + "," + std::to_string(pts[i].Y);
-  return s + ";PU;\n";
-}
 
 class JoinTest : public ProjectFixture {};
 
