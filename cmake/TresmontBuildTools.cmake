@@ -1,7 +1,7 @@
 # Faster builds with the tools a Debian machine offers, when they are there:
 # ccache for repeated builds (an explicit CMAKE_CXX_COMPILER_LAUNCHER wins),
-# and lld, which links the many test programs several times faster than the
-# default linker.
+# and lld, which links the test programs (each holds the whole core) in half
+# the time of the default linker.
 find_program(TRESMONT_CCACHE ccache)
 if(TRESMONT_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER AND NOT DEFINED ENV{CMAKE_CXX_COMPILER_LAUNCHER})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${TRESMONT_CCACHE})
