@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "SimRig.h"
 #include "TransmitRig.h"
 #include "app/JobControl.h"
 #include "config/ConfigControllerFacts.h"
