@@ -302,8 +302,8 @@ int RunCut(const CutOptions& o) {
     record.cutSpeed = konfig.CuttingSpeed();
     record.workPower = konfig.WorkPower();
     record.anglePause = konfig.CornerPause();
-    record.cuttingLengthMm = JednostkiNaMm(prj.total_lenwork) * scale;
-    if (record.cutSpeed > 0) record.estimatedSeconds = record.cuttingLengthMm / record.cutSpeed * 60.0;
+    record.cuttingLength = prj.GetCuttingLength();
+    record.estimatedCuttingTime = prj.GetEstimatedCuttingTime();
     journals.get()->log_cut_start(record);
   }
   while (arm.Enabled()) {
