@@ -198,6 +198,11 @@ int RunCut(const CutOptions& o) {
   Controller ctl(usb, cmd, clock, pump, messages);
   ctl.ControllerInit();
   ctl.Params.HeatUpTime = konfig.HeatUpTime();
+  // The acceleration the program plans with is the one the machine runs
+  // with: the configured factor, or the model's default that the
+  // configuration takes with the controller attached.
+  if (const auto a = CutAcceleration(konfig.AccelerationFactor(), ctl.PlotState.info1, ctl.Params.Firmware))
+    ctl.SetAcceleration(*a);
 
   // The project and its plan.
   PrintedProjectHost host;

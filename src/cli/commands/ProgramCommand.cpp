@@ -28,9 +28,6 @@
 namespace tresmont::cli {
 namespace {
 
-constexpr int kAccelerationMin = 1;
-constexpr int kAccelerationMax = 14;
-
 struct ProgramOptions {
   std::string file;
   std::string config;
@@ -68,17 +65,13 @@ double StartWaitSeconds(const CutterModel& m, const TDlgkonfig& konfig) {
   return ms / 1000.0;
 }
 
-// The machine as its identification would set it, with the configured
-// acceleration (rounded and limited as the controller layer sends it).
+// The machine as its identification would set it, with the acceleration a
+// cut on it runs with.
 WriterMachine MachineFor(const CutterModel& m, const TDlgkonfig& konfig) {
   const DecodeMachine d = DecodeMachineFor(m.product, m.firmware);
   WriterMachine w{d.params, m.product, d.params.TurntableKind != 0, true};
-  const double a = konfig.AccelerationFactor();
-  if (a > 0) {
-    w.params.AccelerationFactor = std::clamp(Round(a), kAccelerationMin, kAccelerationMax);
-  } else if (const auto def = ModelDefaultAcceleration(m.product, m.firmware)) {
-    w.params.AccelerationFactor = *def;
-  }
+  if (const auto a = CutAcceleration(konfig.AccelerationFactor(), m.product, m.firmware))
+    w.params.AccelerationFactor = *a;
   return w;
 }
 
