@@ -35,6 +35,9 @@ class MoveRamp {
            double unitUs);
 
   int64_t DurationUs() const;
+  // Lengths of the speeding up and the slowing down, microseconds.
+  double AccelUs() const { return accelUs_; }
+  double DecelUs() const { return decelUs_; }
   // Share of the move's distance covered us after its start, 0 to 1.
   double DoneAt(int64_t us) const;
   // Period being executed us after the start.

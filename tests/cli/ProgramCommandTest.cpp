@@ -8,6 +8,10 @@
 
 #include "RunCli.h"
 
+#ifdef TRESMONT_WITH_PLOT
+#include <QImage>
+#endif
+
 namespace tresmont {
 namespace {
 
@@ -67,6 +71,38 @@ TEST_F(ProgramCommandTest, BadInputIsRefusedWithAReason) {
   }
   EXPECT_FALSE(fs::exists(dir_ / "out.cn"));
   EXPECT_NE(RunCli("program " + square, false).exitCode, 0);  // no output file named
+}
+
+TEST_F(ProgramCommandTest, SpeedPlotIsSavedAsAPictureOrRefusedWithAReason) {
+#ifndef TRESMONT_WITH_PLOT
+  GTEST_SKIP() << "built without the pictures";
+#else
+  const std::string square = Q(dir_ / "square.plt");
+  const fs::path png = dir_ / "speed.png";
+  const auto r = RunCli("program " + square + " -o " + Q(dir_ / "out.cn") + " --speed-plot " + Q(png), true);
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_NE(r.out.find("speed plot: "), std::string::npos) << r.out;
+  QImage image;
+  ASSERT_TRUE(image.load(QString::fromStdString(png.string()), "PNG"));
+  EXPECT_EQ(image.size(), QSize(1200, 600));
+  // Nothing left beside it from the writing.
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(dir_)) files += e.path().extension() != ".plt";
+  EXPECT_EQ(files, 2);  // out.cn and speed.png
+
+  // A folder that does not exist, or a folder where the picture would go:
+  // an error and its exit code, nothing written or replaced.
+  const auto missing = RunCli("program " + square + " -o " + Q(dir_ / "out.cn") + " --speed-plot " +
+                                  Q(dir_ / "no" / "such" / "speed.png"),
+                              true);
+  EXPECT_EQ(missing.exitCode, 3) << missing.out;
+  EXPECT_NE(missing.out.find("cannot write the speed plot"), std::string::npos) << missing.out;
+  fs::create_directories(dir_ / "taken.png");
+  const auto folder = RunCli(
+      "program " + square + " -o " + Q(dir_ / "out.cn") + " --speed-plot " + Q(dir_ / "taken.png"), true);
+  EXPECT_EQ(folder.exitCode, 3) << folder.out;
+  EXPECT_TRUE(fs::is_directory(dir_ / "taken.png"));
+#endif
 }
 
 }  // namespace

@@ -41,22 +41,25 @@ class ProgramEstimateTest : public ::testing::Test {
   }
   fs::path config() const { return dir_ / "machine.tcf"; }
 
-  void ExpectClose(const fs::path& file, const std::string& model) {
-    SCOPED_TRACE(file.filename().string() + " on " + model);
-    const auto estimate = RunCli("program " + Quoted(file) + " -c " + Quoted(config()) + " --model " + model +
-                                     " -o " + Quoted(dir_ / "estimate.cn") + " --estimate",
+  // configured: with the configuration's acceleration; else without a
+  // configuration, the model's default.
+  void ExpectClose(const fs::path& file, const std::string& model, bool configured = true,
+                   double tolerance = 0.02) {
+    SCOPED_TRACE(file.filename().string() + " on " + model + (configured ? "" : " unconfigured"));
+    const std::string c = configured ? " -c " + Quoted(config()) : "";
+    const auto estimate = RunCli("program " + Quoted(file) + c + " --model " + model + " -o " +
+                                     Quoted(dir_ / "estimate.cn") + " --estimate",
                                  true);
     ASSERT_EQ(estimate.exitCode, 0) << estimate.out;
-    const auto cut = RunCli("cut " + Quoted(file) + " --virtual -c " + Quoted(config()) + " --model " +
-                                model + " --data " + Quoted(dir_),
-                            true);
+    const auto cut = RunCli(
+        "cut " + Quoted(file) + " --virtual" + c + " --model " + model + " --data " + Quoted(dir_), true);
     ASSERT_EQ(cut.exitCode, 0) << cut.out;
     ASSERT_NE(cut.out.find("program: finished"), std::string::npos) << cut.out;
     const double expected = Seconds(estimate.out, "estimated machine time");
     const double machine = Seconds(cut.out, "machine time");
     ASSERT_GT(expected, 0) << estimate.out;
     ASSERT_GT(machine, 0) << cut.out;
-    EXPECT_NEAR(expected, machine, machine * 0.02);
+    EXPECT_NEAR(expected, machine, machine * tolerance);
   }
 
   fs::path dir_;
@@ -82,6 +85,10 @@ TEST_F(ProgramEstimateTest, MatchesTheVirtualCutterOnAGeneratedProject) {
   const fs::path file = dir_ / "generated.plt";
   std::ofstream(file) << hpgl << "\n";
   for (const char* model : {"KSP", "KSX", "oZ"}) ExpectClose(file, model);
+  // Unconfigured, both take the KSP's default acceleration, not the one the
+  // controller has at power-up: then they agree as closely as the timing
+  // model allows (a different factor is off by a few tenths of a per cent).
+  ExpectClose(file, "KSP", false, 0.001);
 }
 
 TEST_F(ProgramEstimateTest, MatchesTheVirtualCutterOnRealDrawings) {

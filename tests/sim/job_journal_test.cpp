@@ -85,6 +85,22 @@ TEST(JobJournal, StopContinueAndEndAreRecordedWithTheTimeSpentCutting) {
   EXPECT_NE(job.find("<Machine>KSP"), std::string::npos) << job;
 }
 
+TEST(JobJournal, TheStartCarriesTheProjectWindowsLengthAndEstimate) {
+  JournalRig j;
+  // 140 mm at 20 mm/min: seven minutes and a little per figure.
+  j.rig.konfig.szybkoscObrobki.SetValue(20);
+  j.rig.job.Start1Click();
+  const TMDIChild& prj = *j.rig.project;
+  ASSERT_NEAR(prj.GetCuttingLength(), 0.14, 1e-9);
+  ASSERT_GT(prj.GetEstimatedCuttingTime(), 7.0);
+  ASSERT_LT(prj.GetEstimatedCuttingTime(), 7.5);
+  const std::string journal = j.Journal();
+  EXPECT_NE(journal.find(kIndent + "ev_str_estimated_cutting_time7\r\n"), std::string::npos) << journal;
+  EXPECT_NE(journal.find(kIndent + "ev_str_cutting_lenght0.1\r\n"), std::string::npos) << journal;
+  EXPECT_NE(j.Job().find("<EstimatedCuttingTime>7</EstimatedCuttingTime>"), std::string::npos) << j.Job();
+  j.rig.job.Wstrzymaj1Click();
+}
+
 TEST(JobJournal, ARunningJobRecordFollowsTheMachine) {
   JournalRig j;
   // A slow cut: long enough for several rewrites of the job record.

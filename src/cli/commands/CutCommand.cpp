@@ -198,6 +198,11 @@ int RunCut(const CutOptions& o) {
   Controller ctl(usb, cmd, clock, pump, messages);
   ctl.ControllerInit();
   ctl.Params.HeatUpTime = konfig.HeatUpTime();
+  // The acceleration the program plans with is the one the machine runs
+  // with: the configured factor, or the model's default that the
+  // configuration takes with the controller attached.
+  if (const auto a = CutAcceleration(konfig.AccelerationFactor(), ctl.PlotState.info1, ctl.Params.Firmware))
+    ctl.SetAcceleration(*a);
 
   // The project and its plan.
   PrintedProjectHost host;
@@ -302,8 +307,8 @@ int RunCut(const CutOptions& o) {
     record.cutSpeed = konfig.CuttingSpeed();
     record.workPower = konfig.WorkPower();
     record.anglePause = konfig.CornerPause();
-    record.cuttingLengthMm = JednostkiNaMm(prj.total_lenwork) * scale;
-    if (record.cutSpeed > 0) record.estimatedSeconds = record.cuttingLengthMm / record.cutSpeed * 60.0;
+    record.cuttingLength = prj.GetCuttingLength();
+    record.estimatedCuttingTime = prj.GetEstimatedCuttingTime();
     journals.get()->log_cut_start(record);
   }
   while (arm.Enabled()) {

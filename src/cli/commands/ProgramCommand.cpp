@@ -4,6 +4,8 @@
 // read back from the written file, the plan's length and quick time
 // estimate, and with --estimate the machine time the written program takes
 // on the chosen model (its ramps and pauses as the controller runs them).
+// --speed-plot draws the program's speed along the path into a PNG; only
+// that picture needs Qt's painting, on the offscreen platform.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -24,12 +26,20 @@
 #include "project/okno_plt.h"
 #include "sim/CutterModel.h"
 #include "sim/ProgramTime.h"
+#include "sim/SpeedProfile.h"
+
+#ifdef TRESMONT_WITH_PLOT
+#include <QGuiApplication>
+
+#include "plot/SpeedPlot.h"
+#endif
 
 namespace tresmont::cli {
 namespace {
 
-constexpr int kAccelerationMin = 1;
-constexpr int kAccelerationMax = 14;
+// The speed plot's picture, pixels.
+constexpr int kPlotWidth = 1200;
+constexpr int kPlotHeight = 600;
 
 struct ProgramOptions {
   std::string file;
@@ -40,6 +50,7 @@ struct ProgramOptions {
   bool skipFrame = false;
   uint64_t maxPoints = kDefaultMaxPoints;
   bool estimate = false;
+  std::string speedPlot;
 };
 
 const char* UnitName(int displayUnit) {
@@ -68,18 +79,41 @@ double StartWaitSeconds(const CutterModel& m, const TDlgkonfig& konfig) {
   return ms / 1000.0;
 }
 
-// The machine as its identification would set it, with the configured
-// acceleration (rounded and limited as the controller layer sends it).
+// The machine as its identification would set it, with the acceleration a
+// cut on it runs with.
 WriterMachine MachineFor(const CutterModel& m, const TDlgkonfig& konfig) {
   const DecodeMachine d = DecodeMachineFor(m.product, m.firmware);
   WriterMachine w{d.params, m.product, d.params.TurntableKind != 0, true};
-  const double a = konfig.AccelerationFactor();
-  if (a > 0) {
-    w.params.AccelerationFactor = std::clamp(Round(a), kAccelerationMin, kAccelerationMax);
-  } else if (const auto def = ModelDefaultAcceleration(m.product, m.firmware)) {
-    w.params.AccelerationFactor = *def;
-  }
+  if (const auto a = CutAcceleration(konfig.AccelerationFactor(), m.product, m.firmware))
+    w.params.AccelerationFactor = *a;
   return w;
+}
+
+// The speed plot as PNG; 0, or the exit code after the message.
+int SaveSpeedPlot(const DecodeResult& decoded, const CutterModel& model, int32_t acceleration,
+                  const std::string& file) {
+#ifdef TRESMONT_WITH_PLOT
+  const SpeedProfile profile = ProgramSpeedProfile(decoded, ProgramTiming::Of(model), acceleration);
+  // Painting text needs the platform's fonts, not a screen.
+  static char name[] = "tresmont-cli", option[] = "-platform", platform[] = "offscreen";
+  char* argv[] = {name, option, platform, nullptr};
+  int argc = 3;
+  QGuiApplication app(argc, argv);
+  const CliTexts texts;
+  const auto t = [&texts](const char* key) { return QString::fromStdString(texts.Text("SpeedPlot", key)); };
+  const std::string why =
+      SaveSpeedPlotPng(profile, {t("caption"), t("osX"), t("osY"), t("pauzy"), t("czas"), t("brak")},
+                       QSize(kPlotWidth, kPlotHeight), file);
+  if (why.empty()) {
+    std::cout << "speed plot: " << file << "\n";
+    return 0;
+  }
+  std::cerr << "error: cannot write the speed plot " << file << ": " << why << "\n";
+  return 3;
+#else
+  std::cerr << "error: this build of tresmont-cli draws no pictures (built without Qt)\n";
+  return 2;
+#endif
 }
 
 int RunProgram(const ProgramOptions& o) {
@@ -133,6 +167,8 @@ int RunProgram(const ProgramOptions& o) {
     std::cerr << "error: the written program does not read back: " << decoded.error << "\n";
     return 3;
   }
+  if (!o.speedPlot.empty())
+    return SaveSpeedPlot(decoded, *model, machine.params.AccelerationFactor, o.speedPlot);
   return 0;
 }
 
@@ -158,6 +194,9 @@ void AddProgramCommand(CLI::App& app, Context& context) {
   cmd->add_flag("--estimate", o->estimate,
                 "also print the machine time the written program takes on the model: its moves with their "
                 "acceleration ramps, its pauses and the waits of the start");
+  cmd->add_option("--speed-plot", o->speedPlot,
+                  "also draw the program's speed along the path (speed against the length cut, pauses "
+                  "marked) as a 1200 x 600 PNG picture into this file");
   cmd->callback([&context, o] { context.exitCode = RunProgram(*o); });
 }
 

@@ -200,8 +200,8 @@ bool JobControl::PrepareAndStart(TMDIChild& prj) {
   record.cutSpeed = konfig_.CuttingSpeed();
   record.workPower = konfig_.WorkPower();
   record.anglePause = konfig_.CornerPause();
-  record.cuttingLengthMm = JednostkiNaMm(prj.total_lenwork) * ScaleFactor(prj);
-  if (record.cutSpeed > 0) record.estimatedSeconds = record.cuttingLengthMm / record.cutSpeed * 60.0;
+  record.cuttingLength = prj.GetCuttingLength();
+  record.estimatedCuttingTime = prj.GetEstimatedCuttingTime();
   log_->log_cut_start(record);
   return true;
 }

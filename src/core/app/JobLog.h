@@ -16,8 +16,10 @@ struct CutStartRecord {
   double cutSpeed = 0;      // mm/min
   double workPower = 0;     // wire power or drive speed
   double anglePause = 0;    // corner pause, ms
-  double estimatedSeconds = 0;
-  double cuttingLengthMm = 0;
+  // The project window's quick estimate (minutes) and cutting length (in
+  // the display unit: metres, inches or feet).
+  double estimatedCuttingTime = 0;
+  double cuttingLength = 0;
 };
 
 class JobLog {

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <initializer_list>
+
+#include "geometry/Units.h"
 
 namespace tresmont {
 
@@ -102,6 +105,13 @@ std::optional<int32_t> ModelDefaultAcceleration(std::string_view info1, const Fi
   if (AnyOf(code, {"KSP", "KTP"})) return 5;
   if (AnyOf(code, {"KTU"})) return 1;
   return std::nullopt;
+}
+
+std::optional<int32_t> CutAcceleration(double configured, std::string_view info1, const FirmwareVersion& fw) {
+  constexpr int32_t kLowest = 1, kHighest = 14;
+  if (std::isfinite(configured) && configured > 0)
+    return static_cast<int32_t>(std::clamp<int64_t>(Round64(std::min(configured, 100.0)), kLowest, kHighest));
+  return ModelDefaultAcceleration(info1, fw);
 }
 
 }  // namespace tresmont

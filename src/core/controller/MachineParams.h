@@ -54,4 +54,10 @@ void ApplyModelSpeeds(std::string_view info1, const FirmwareVersion& fw, Machine
 // Default acceleration factor of the model; nullopt for models without one.
 std::optional<int32_t> ModelDefaultAcceleration(std::string_view info1, const FirmwareVersion& fw);
 
+// The acceleration factor a cut runs with: the configured one (rounded and
+// held to 1..14 as "SA" sends it) when set, else the model's default, which
+// the configuration takes when it is read with the controller attached;
+// nullopt when neither is known and the controller keeps its own.
+std::optional<int32_t> CutAcceleration(double configured, std::string_view info1, const FirmwareVersion& fw);
+
 }  // namespace tresmont

@@ -133,13 +133,13 @@ void Journals::log_cut_start(const CutStartRecord& r) {
           {"ev_str_cut_speed", FormatReal(r.cutSpeed)},
           {"ev_str_cut_rotation", FormatReal(r.workPower)},
           {"ev_str_angle_pause", FormatReal(r.anglePause)},
-          {"ev_str_estimated_cutting_time", std::to_string(Round(r.estimatedSeconds))},
-          {"ev_str_cutting_lenght", OneDecimal(r.cuttingLengthMm)}});
+          {"ev_str_estimated_cutting_time", std::to_string(Round(r.estimatedCuttingTime))},
+          {"ev_str_cutting_lenght", OneDecimal(r.cuttingLength)}});
   if (!options_.jobLogging || !job_) return;
   jobTicks_ = 0;
   job_->RegisterNew(r.machine, r.projectName, r.configName, static_cast<float>(Round(r.workPower)),
-                    Round(r.cutSpeed), Round(r.anglePause), Round(r.estimatedSeconds),
-                    static_cast<double>(Round(r.cuttingLengthMm)));
+                    Round(r.cutSpeed), Round(r.anglePause), Round(r.estimatedCuttingTime),
+                    static_cast<double>(Round(r.cuttingLength)));
   job_->RegisterStart();
   StoreJob();
 }

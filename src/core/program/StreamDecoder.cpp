@@ -214,9 +214,7 @@ DecodeResult DecodeStream(std::span<const uint8_t> stream, const DecodeMachine& 
   return result;
 }
 
-namespace {
-
-double MoveMm(const DecodedCommand& c, const MachineParams& p) {
+double DecodedMoveMm(const DecodedCommand& c, const MachineParams& p) {
   auto mm = [](double steps, double scale) { return steps / (scale != 0 ? scale : 1.0) / 100.0; };
   if (c.kind == CommandKind::Move) return std::hypot(mm(c.dX, p.ScaleX), mm(c.dY, p.ScaleY));
   double xf = 0, yf = 0, xb = 0, yb = 0;
@@ -230,8 +228,6 @@ double MoveMm(const DecodedCommand& c, const MachineParams& p) {
                   std::hypot(mm(xb, p.ScaleX), mm(yb, p.ScaleY)));
 }
 
-}  // namespace
-
 DecodeSummary Summarise(const DecodeResult& result, const DecodeMachine& machine) {
   DecodeSummary s;
   std::map<int32_t, int64_t> periods;
@@ -242,7 +238,7 @@ DecodeSummary Summarise(const DecodeResult& result, const DecodeMachine& machine
       case CommandKind::Move:
       case CommandKind::CompositeMove: {
         ++s.moves;
-        const double mm = MoveMm(c, machine.params);
+        const double mm = DecodedMoveMm(c, machine.params);
         s.pathMm += mm;
         const auto it = periods.find(active);
         if (it == periods.end()) {

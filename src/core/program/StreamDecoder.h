@@ -69,6 +69,10 @@ struct DecodeResult {
 
 DecodeResult DecodeStream(std::span<const uint8_t> stream, const DecodeMachine& machine);
 
+// Length of a decoded move in millimetres (a composite move: its longer
+// arm), by the machine's scales.
+double DecodedMoveMm(const DecodedCommand& c, const MachineParams& params);
+
 // Totals over the decoded commands.
 struct DecodeSummary {
   std::size_t commands = 0, moves = 0, pauses = 0;

@@ -35,11 +35,79 @@ class RecordingSink final : public CutPathSink {
   std::vector<SimulationStep>& steps_;
 };
 
+class OrderSink final : public CutPathSink {
+ public:
+  OrderSink(const TMDIChild& prj, std::vector<KolejnoscEntry>& out) : prj_(prj), out_(out) {}
+
+  void CornerPause() override {}
+  void Move(int f, int v, TPoint at, uint16_t) override {
+    Record(f, v, {at.X + prj_.pp.X, at.Y + prj_.pp.Y});
+  }
+  void MoveIndependent(int v, TPoint front, TPoint) override {
+    Record(0, v, {front.X + prj_.pp.X, front.Y + prj_.pp.Y});
+  }
+  void VertexValues(const TParamPPS&) override {}
+
+  void Record(int f, int v, TPoint at) {
+    if (f >= 0 && f < prj_.FigCount() && prj_.Fig(f).org_color == kYellow) {
+      ++base_;
+      return;
+    }
+    const KolejnoscEntry e{f + base_, v, at.X, at.Y};
+    if (!out_.empty() && out_.back().x == e.x && out_.back().y == e.y) return;
+    out_.push_back(e);
+  }
+
+ private:
+  static constexpr int32_t kYellow = 6;
+  const TMDIChild& prj_;
+  std::vector<KolejnoscEntry>& out_;
+  int32_t base_ = kKolejnoscKeyBase;
+};
+
+// A project of one open line starts at the end the simulated feed comes
+// from: the right-hand end for -1, the left-hand end for +1 (a DadoROZ
+// drawing at its first vertex).
+void ChooseSingleLineEntry(TMDIChild& prj) {
+  if (!prj.jednakreskaikoniec || prj.Independed || prj.fig_start != 0 || prj.FigCount() != 1) return;
+  tfigura& f = prj.Fig(0);
+  if (f.p.size() < 2) return;
+  if (prj.DadoRozDxfFormat) {
+    f.entry = 0;
+    return;
+  }
+  const int32_t last = static_cast<int32_t>(f.p.size()) - 1;
+  const bool leftFirst = f.p.front().X <= f.p.back().X;
+  if (prj.kierPosuwuX_Symul == -1)
+    f.entry = leftFirst ? last : 0;
+  else
+    f.entry = leftFirst ? 0 : last;
+}
+
 }  // namespace
+
+void RecordCuttingOrder(TMDIChild& prj) {
+  prj.kolejnosc.clear();
+  if (prj.fig_start < 0 || prj.fig_start >= prj.FigCount()) return;
+  ChooseSingleLineEntry(prj);
+  const tfigura& s = prj.Fig(prj.fig_start);
+  if (s.p.empty()) return;
+  const int32_t entry = std::clamp<int32_t>(s.entry, 0, int32_t(s.p.size()) - 1);
+  OrderSink sink(prj, prj.kolejnosc);
+  const TPoint at = s.p[static_cast<std::size_t>(entry)];
+  prj.kolejnosc.push_back({prj.fig_start + kKolejnoscKeyBase, entry, at.X, at.Y});
+  const bool obrys = std::exchange(prj.obrys, true);
+  const bool recording = std::exchange(prj.GenerujKolejnosc, true);
+  prj.brek = false;
+  WalkCutPath(prj, sink);
+  prj.obrys = obrys;
+  prj.GenerujKolejnosc = recording;
+}
 
 SimulationPath RecordSimulation(TMDIChild& prj, double cornerPauseMs) {
   SimulationPath path;
   if (prj.fig_start < 0 || prj.fig_start >= prj.FigCount()) return path;
+  ChooseSingleLineEntry(prj);
   const tfigura& s = prj.Fig(prj.fig_start);
   if (s.p.empty()) return path;
   path.start = s.p[static_cast<std::size_t>(std::clamp<int32_t>(s.entry, 0, int32_t(s.p.size()) - 1))];

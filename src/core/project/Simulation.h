@@ -41,6 +41,17 @@ struct SimulationPath {
 // cut is followed by its front arm.
 SimulationPath RecordSimulation(TMDIChild& prj, double cornerPauseMs);
 
+// The recording variant of the same walk, for the independent mix: the
+// cutting order into prj.kolejnosc (replaced), nothing drawn, no pauses.
+// The first entry is the start figure's entry point; every move to a
+// vertex, forward or on the way back, adds (figure + key base, vertex,
+// point) unless it lands on the point recorded last. A yellow figure's
+// vertices (colour code 6) are not recorded: each raises the key base by
+// one, so the mix sees the stretches between common parts apart. The key
+// base starts at kKolejnoscKeyBase.
+inline constexpr int32_t kKolejnoscKeyBase = 10001;
+void RecordCuttingOrder(TMDIChild& prj);
+
 class CutSimulation {
  public:
   // pixelsPerUnit: screen pixels per drawing unit; speedPosition: the

@@ -66,6 +66,16 @@ struct TRect {
   int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
 };
 
+// One entry of the recorded cutting order: the figure's key (its index plus
+// the key base, which each yellow vertex passed raises by one), the vertex
+// and its point in plotter units.
+struct KolejnoscEntry {
+  int32_t key = 0;
+  int32_t vertex = 0;
+  int32_t x = 0, y = 0;
+  bool operator==(const KolejnoscEntry&) const = default;
+};
+
 class TMDIChild {
  public:
   TMDIChild(const TDlgkonfig& konfig, ProjectHost& host);
@@ -167,7 +177,7 @@ class TMDIChild {
   bool jednakreskaikoniec = false;
   bool Independed = false;
   bool GenerujKolejnosc = false;
-  std::vector<int32_t> kolejnosc;
+  std::vector<KolejnoscEntry> kolejnosc;  // filled by RecordCuttingOrder (Simulation.h)
   int32_t fig_start = 0;
   int8_t kierPosuwuX_Symul = 1, kierPosuwuX_Ciecie = 1;
   double katObrotuSeryjnego = 0;

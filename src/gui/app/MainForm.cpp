@@ -221,6 +221,7 @@ void TMainForm::UpdateMenuItems() {
   actions_["miZaginaczProfili"]->setEnabled(s.profileBender);
   actions_["info"]->setEnabled(s.info);
   actions_["Symulacja"]->setEnabled(s.simulation);
+  actions_["miWykresPredkosci"]->setEnabled(s.simulation);
   actions_["Window1"]->setEnabled(s.windowMenu);
   actions_["WindowCascadeItem"]->setEnabled(s.windowMenu);
   actions_["WindowTileItem"]->setEnabled(s.windowMenu);

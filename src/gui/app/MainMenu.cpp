@@ -54,6 +54,7 @@ void TMainForm::buildMenu() {
   file->addSeparator();
   addItem(file, "info", Txt("Main_window", "info.Caption"));
   addItem(file, "Symulacja", Txt("Main_window", "Symulacja.Caption"), Qt::Key_F1);
+  addItem(file, "miWykresPredkosci", Txt("Main_window", "miWykresPredkosci.Caption"));
   addItem(file, "HelpAboutItem", Txt("Main_window", "HelpAboutItem.Caption"));
   addItem(file, "miInstrObslugi", Txt("Main_window", "miInstrObslugi.Caption"));
   addItem(file, "miPrzyklady", Txt("Main_window", "miPrzyklady.Caption"));
@@ -116,8 +117,8 @@ void TMainForm::buildMenu() {
   });
   for (const char* item :
        {"miGenSeryjnego3D", "miZaginaczProfili", "miCiecieSkosowZobrotem", "miPaneleAutomat", "info",
-        "Symulacja", "HelpAboutItem", "miPodgladDziennikow", "Start1", "Wstrzymaj1", "Kontynuacja1",
-        "KodyKreskowePrzeglad", "KodyKreskoweZapis", "miZgloszenieBledu"})
+        "Symulacja", "miWykresPredkosci", "HelpAboutItem", "miPodgladDziennikow", "Start1", "Wstrzymaj1",
+        "Kontynuacja1", "KodyKreskowePrzeglad", "KodyKreskoweZapis", "miZgloszenieBledu"})
     command(item);
   on("miInstrObslugi", [this] { miInstrObslugiClick(); });
   on("miPrzyklady", [this] { miPrzykladyClick(); });

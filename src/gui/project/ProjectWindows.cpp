@@ -5,6 +5,7 @@
 
 #include "gui/app/Komunikat.h"
 #include "gui/app/MainForm.h"
+#include "gui/project/SpeedPlotWindow.h"
 #include "project/CutProgram.h"
 
 namespace tresmont {
@@ -37,6 +38,20 @@ void InstallProjectWindows(TMainForm& form, const ProjectWindowServices& service
     QMdiSubWindow* sub = form.mdiArea()->activeSubWindow() ? form.mdiArea()->activeSubWindow()
                                                            : form.mdiArea()->currentSubWindow();
     if (TMDIChildWindow* w = sub ? Project(sub->widget()) : nullptr) w->startSimulation();
+  });
+
+  form.SetCommandHandler("miWykresPredkosci", [&form] {
+    QMdiSubWindow* sub = form.mdiArea()->activeSubWindow() ? form.mdiArea()->activeSubWindow()
+                                                           : form.mdiArea()->currentSubWindow();
+    TMDIChildWindow* w = sub ? Project(sub->widget()) : nullptr;
+    if (!w) return;
+    auto* plot = form.findChild<SpeedPlotWindow*>("SpeedPlotWindow");
+    if (!plot) {
+      plot = new SpeedPlotWindow(&form);
+      plot->resize(plot->sizeHint());
+    }
+    const auto t = [&form](const char* key) { return form.Txt("SpeedPlot", key); };
+    plot->showFor(w, {t("caption"), t("osX"), t("osY"), t("pauzy"), t("czas"), t("brak")});
   });
 
   // The window is created here and loaded once it shows in its sub-window.

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QGestureEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -11,15 +12,18 @@
 #include <QPainter>
 #include <QStatusBar>
 #include <QSwipeGesture>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
 #include "config/konfig.h"
+#include "controller/MachineParams.h"
 #include "gui/app/Komunikat.h"
 #include "gui/app/MainForm.h"
 #include "gui/project/ProjectPainter.h"
+#include "project/CutProgram.h"
 
 namespace tresmont {
 
@@ -41,6 +45,12 @@ TMDIChildWindow::TMDIChildWindow(TMainForm& form, const ProjectWindowServices& s
   StatusBar_ = new QStatusBar(this);
   StatusBar_->setObjectName("StatusBar");
   StatusBar_->setSizeGripEnabled(false);
+  lCuttingEstimate_ = new QLabel(StatusBar_);
+  lCuttingEstimate_->setObjectName("lCuttingEstimate");
+  lMachineTimeEstimate_ = new QLabel(StatusBar_);
+  lMachineTimeEstimate_->setObjectName("lMachineTimeEstimate");
+  StatusBar_->addPermanentWidget(lCuttingEstimate_);
+  StatusBar_->addPermanentWidget(lMachineTimeEstimate_);
   if (form_.context().texts().arabski) setLayoutDirection(Qt::RightToLeft);
   grabGesture(Qt::SwipeGesture);
   prj_->pump = &pump_;
@@ -59,6 +69,7 @@ LoadOutcome TMDIChildWindow::Load(const std::filesystem::path& fname, uint8_t Lo
   pump_.End();
   SetBusy(false);
   showStatus();
+  if (outcome == LoadOutcome::Loaded) updateEstimates();
   update();
   showReaderNotes();
   return outcome;
@@ -71,7 +82,37 @@ void TMDIChildWindow::RebuildPlan() {
   pump_.End();
   SetBusy(false);
   showStatus();
+  updateEstimates();
   update();
+}
+
+void TMDIChildWindow::updateEstimates() {
+  const TDlgkonfig& konfig = *services_.konfig;
+  static const char* const kUnits[] = {"m", "in", "ft"};
+  const int unit = std::clamp(konfig.DisplayUnit(), 0, 2);
+  lCuttingEstimate_->setText(Q(Txt("Project_window", "szacunekCiecia"))
+                                 .arg(prj_->GetCuttingLength(), 0, 'f', 3)
+                                 .arg(QString::fromLatin1(kUnits[unit]))
+                                 .arg(prj_->GetEstimatedCuttingTime(), 0, 'f', 1));
+  // The program as START would write it, for the machine the link knows,
+  // with the acceleration the cut runs with.
+  ProgramMachine m = services_.programMachine ? services_.programMachine() : ProgramMachine{};
+  if (const auto a = CutAcceleration(konfig.AccelerationFactor(), m.machine.model, m.machine.params.Firmware))
+    m.machine.params.AccelerationFactor = *a;
+  const CutProgramTarget target = CutProgramTargetFrom(konfig, m.machine, {}, m.keyFront, m.keyBack);
+  estimate_ = {};
+  if (prj_->FigCount() > 0) {
+    QTemporaryDir scratch;
+    if (scratch.isValid())
+      estimate_ = EstimateProgram(*prj_, target, scratch.filePath("estimate.cn").toStdString());
+  }
+  if (estimate_.written) {
+    lMachineTimeEstimate_->setText(Q(Txt("Project_window", "szacunekMaszyny"))
+                                       .arg(QString::number(estimate_.runSeconds, 'f', 1) + " s"));
+  } else {
+    lMachineTimeEstimate_->setText(Q(Txt("Project_window", "szacunekMaszynyBrak")));
+  }
+  emit estimatesChanged();
 }
 
 ProjectView TMDIChildWindow::view() const {

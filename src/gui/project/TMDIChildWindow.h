@@ -22,8 +22,10 @@
 #include "project/ProjectView.h"
 #include "project/Simulation.h"
 #include "project/okno_plt.h"
+#include "sim/ProgramEstimate.h"
 
 class QGestureEvent;
+class QLabel;
 class QStatusBar;
 class QTimer;
 
@@ -93,7 +95,18 @@ class TMDIChildWindow : public QWidget, private ProjectHost {
   void simulationTick();
   const CutSimulation* simulation() const { return sim_.get(); }
 
+  // The estimates in the status bar: the plan's cutting length and quick
+  // time estimate ("lCuttingEstimate") and, beside it, the machine time of
+  // the program as it would be written now ("lMachineTimeEstimate"). Taken
+  // again after loading and after every new plan (the configuration's
+  // changes rebuild the plan).
+  void updateEstimates();
+  const ProgramEstimate& programEstimate() const { return estimate_; }
+
   QSize sizeHint() const override { return {640, 480}; }
+
+ signals:
+  void estimatesChanged();
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -133,6 +146,9 @@ class TMDIChildWindow : public QWidget, private ProjectHost {
   SteadyClock steadyClock_;
   std::unique_ptr<CutSimulation> sim_;
   QTimer* simTimer_ = nullptr;
+  QLabel* lCuttingEstimate_;
+  QLabel* lMachineTimeEstimate_;
+  ProgramEstimate estimate_;
   WireOverlay wire_;
   // Zoom and pan over the fitted view: screen = fitted × zoom_ + pan.
   double zoom_ = 1.0, panX_ = 0.0, panY_ = 0.0;

@@ -126,6 +126,20 @@ TEST(ControllerInit, DefaultAccelerationPerModel) {
   EXPECT_EQ(absent.ctl.DefaultAcceleration().model, "");
 }
 
+// A cut plans and runs with the configured factor as "SA" sends it, else
+// with the model's default, else with whatever the controller has.
+TEST(ControllerInit, CutAccelerationIsTheConfiguredFactorOrTheModelsDefault) {
+  const FirmwareVersion fw{7, 40, 0};
+  struct Case {
+    double configured;
+    const char* product;
+    std::optional<int32_t> factor;
+  } cases[] = {{0, "KSP-230", 5},  {7.4, "KSP-230", 7}, {20, "KSP-230", 14}, {0.3, "KSP-230", 1},
+               {0, "KSX-280", {}}, {3, "KSX-280", 3},   {0, "oZ-1208", {}},  {-2, "KAP 1", 3}};
+  for (const Case& c : cases)
+    EXPECT_EQ(CutAcceleration(c.configured, c.product, fw), c.factor) << c.product << " " << c.configured;
+}
+
 TEST(Speeds, SpeedToPeriodAndBack) {
   ControllerRig r;
   MachineParams& p = r.ctl.Params;

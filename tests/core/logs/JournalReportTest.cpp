@@ -69,8 +69,8 @@ TEST(JournalReport, DatesLimitEventsAndJobs) {
             "            Cutting speed: 0\n"
             "            Work power: 0\n"
             "            Pause at corners: 0\n"
-            "            Estimated cutting time [s]: 0\n"
-            "            Cutting length [mm]: 0.0\n"
+            "            Estimated cutting time [min]: 0\n"
+            "            Cutting length: 0.0\n"
             "== Jobs\n"
             "2024-05-02 00:01:00  Cut in progress  00:00:00  wing.plt  (, , length 0.0, job " +
                 journals.job()->FJobID + ")\n");

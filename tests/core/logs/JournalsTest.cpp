@@ -24,8 +24,8 @@ CutStartRecord SampleCut() {
   r.cutSpeed = 520.5;
   r.workPower = 4200;
   r.anglePause = 150;
-  r.estimatedSeconds = 83.6;
-  r.cuttingLengthMm = 725.44;
+  r.estimatedCuttingTime = 1.46;  // minutes
+  r.cuttingLength = 2.7254;       // metres
   return r;
 }
 
@@ -63,9 +63,9 @@ TEST(Journals, CutEventsCarryTheirDataAndTheTimeSpentCutting) {
       (std::vector<std::string>{"2024-05-17 08:09:10 - Start cutting.", indent + "Project: wing.plt",
                                 indent + "Configuration: Tresmont.tcf", indent + "Cutting speed: 520.5",
                                 indent + "Work power: 4200", indent + "Pause at corners: 150",
-                                indent + "Estimated cutting time [s]: 84",
-                                indent + "Cutting length [mm]: 725.4", "2024-05-17 08:19:10 - Cutting stop.",
-                                indent + "Cutting time: 00:10:00", "2024-05-17 08:21:10 - Continue cutting.",
+                                indent + "Estimated cutting time [min]: 1", indent + "Cutting length: 2.7",
+                                "2024-05-17 08:19:10 - Cutting stop.", indent + "Cutting time: 00:10:00",
+                                "2024-05-17 08:21:10 - Continue cutting.",
                                 "2024-05-17 08:26:10 - End of cutting.", indent + "Cutting time: 00:15:00"}));
   EXPECT_FALSE(std::filesystem::exists(rig.dir.path() / "Logs" / "Log_2024_05.xml"));
   EXPECT_FALSE(std::filesystem::exists(rig.dir.path() / "Jobs"));
@@ -146,8 +146,8 @@ TEST(Journals, JobRecordFollowsTheCut) {
                                                         {"CuttingPower", "4200"},
                                                         {"CuttingSpeed", "520"},
                                                         {"CuttingAnglePause", "150"},
-                                                        {"EstimatedCuttingTime", "84"},
-                                                        {"CuttingLenght", "725.0"}};
+                                                        {"EstimatedCuttingTime", "1"},
+                                                        {"CuttingLenght", "3.0"}};
   for (const auto& [name, value] : values) EXPECT_STREQ(job.child(name).text().as_string(), value) << name;
 
   rig.t.Advance(7s);

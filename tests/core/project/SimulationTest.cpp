@@ -95,5 +95,53 @@ TEST_F(SimulationTest, StopEndsWhereThePenIs) {
   EXPECT_EQ(sim.Drawn(), drawn);
 }
 
+// The recording for the independent mix: the walk's vertices in order with
+// their keys; a yellow figure's vertices are left out and each raises the
+// key of everything recorded after it.
+TEST_F(SimulationTest, RecordsTheCuttingOrderWithKeysAroundYellowFigures) {
+  const struct {
+    const char* name;
+    std::string drawing;
+    int yellowMoves;
+  } cases[] = {
+      {"green square", Poly(Square(0, 0, 2000), 4), 0},
+      {"green square around a yellow one", Poly(Square(0, 0, 2000), 4) + Poly(Square(500, 500, 800), 6), 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto prj = LoadText(c.drawing);
+    TraceSink walk;
+    {
+      auto again = LoadText(c.drawing);
+      again->obrys = true;
+      WalkCutPath(*again, walk);
+    }
+    RecordCuttingOrder(*prj);
+    const std::vector<KolejnoscEntry>& order = prj->kolejnosc;
+    ASSERT_FALSE(order.empty());
+    const tfigura& start = prj->Fig(prj->fig_start);
+    const TPoint entry = start.p[size_t(start.entry)];
+    EXPECT_EQ(order.front(),
+              (KolejnoscEntry{prj->fig_start + kKolejnoscKeyBase, start.entry, entry.X, entry.Y}));
+
+    std::vector<KolejnoscEntry> expected{order.front()};
+    int base = kKolejnoscKeyBase, yellow = 0;
+    for (const TraceSink::Step& m : walk.moves) {
+      if (prj->Fig(m.f).org_color == 6) {
+        ++base;
+        ++yellow;
+        continue;
+      }
+      const KolejnoscEntry e{m.f + base, m.v, m.at.X + prj->pp.X, m.at.Y + prj->pp.Y};
+      if (expected.back().x != e.x || expected.back().y != e.y) expected.push_back(e);
+    }
+    EXPECT_EQ(yellow, c.yellowMoves);
+    EXPECT_EQ(order, expected);
+    for (size_t i = 1; i < order.size(); ++i)
+      EXPECT_FALSE(order[i].x == order[i - 1].x && order[i].y == order[i - 1].y) << i;
+    EXPECT_FALSE(prj->GenerujKolejnosc);
+  }
+}
+
 }  // namespace
 }  // namespace tresmont::test

@@ -164,8 +164,8 @@ TEST_F(JournalsWindowTest, ScreenshotOfTheViewer) {
   cut.cutSpeed = 450;
   cut.workPower = 4200;
   cut.anglePause = 150;
-  cut.cuttingLengthMm = 1834.6;
-  cut.estimatedSeconds = 244.6;
+  cut.cuttingLength = 1.8346;
+  cut.estimatedCuttingTime = 4.1;
   j.log_cut_start(cut);
   clock_.Advance(std::chrono::seconds(130));
   j.log_cut_stop(std::chrono::seconds(130));

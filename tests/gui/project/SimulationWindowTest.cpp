@@ -4,9 +4,12 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QRegularExpression>
+#include <cstdlib>
 #include <fstream>
 
 #include "../../core/app/TempFolder.h"
@@ -18,8 +21,11 @@
 #include "config/konfig.h"
 #include "gui/app/MainForm.h"
 #include "gui/project/ProjectWindows.h"
+#include "gui/project/SpeedPlotWindow.h"
 #include "gui/project/TMDIChildWindow.h"
+#include "program/StreamDecoder.h"
 #include "project/CutPath.h"
+#include "sim/CutterModel.h"
 
 namespace tresmont {
 namespace {
@@ -91,6 +97,123 @@ TEST_F(SimulationWindowTest, DrawsTheProgramsMovesAndAClickStopsIt) {
   QApplication::sendEvent(w, &click);
   EXPECT_EQ(w->simulation(), nullptr);
   EXPECT_FALSE(redNear(w->grab().toImage()));
+}
+
+// Seconds in the machine-time label, -1 when it shows none.
+double MachineSeconds(const QLabel* l) {
+  const auto m = QRegularExpression(R"(([0-9]+\.[0-9]) s)").match(l->text());
+  return m.hasMatch() ? m.captured(1).toDouble() : -1;
+}
+
+bool HasCurve(const QImage& img) {
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      const QColor c = img.pixelColor(x, y);
+      if (c.blue() > 150 && c.red() < 100 && c.green() < 140) return true;
+    }
+  return false;
+}
+
+TEST_F(SimulationWindowTest, EstimatesSitSideBySideAndFollowTheSettingsAndThePlotShowsTheProgram) {
+  konfig_->AddFrame.SetChecked(false);
+  konfig_->szybkoscObrobki.SetValue(600);
+  konfig_->cbPominOpoznienieStartu.SetChecked(true);
+  // A 100 x 50 mm rectangle.
+  Open(Write("rect.plt", "IN;SP1;PU0,0;PD4000,0,4000,2000,0,2000,0,0;PU;"));
+  ASSERT_EQ(Windows().size(), 1);
+  TMDIChildWindow* w = Project(Windows()[0]);
+  auto* quick = w->findChild<QLabel*>("lCuttingEstimate");
+  auto* machine = w->findChild<QLabel*>("lMachineTimeEstimate");
+  ASSERT_NE(quick, nullptr);
+  ASSERT_NE(machine, nullptr);
+  const auto quickText = [&] {
+    return Txt("Project_window", "szacunekCiecia")
+        .arg(w->project().GetCuttingLength(), 0, 'f', 3)
+        .arg(QStringLiteral("m"))
+        .arg(w->project().GetEstimatedCuttingTime(), 0, 'f', 1);
+  };
+  EXPECT_EQ(quick->text(), quickText());
+  EXPECT_TRUE(quick->text().contains("0.300 m")) << quick->text().toStdString();
+  const double before = MachineSeconds(machine);
+  // 300 mm at 600 mm/min is 30 s; ramps and corner pauses only add.
+  EXPECT_GT(before, 30.0) << machine->text().toStdString();
+  EXPECT_LT(before, 40.0) << machine->text().toStdString();
+
+  // Half the speed: a new plan, both estimates taken again.
+  konfig_->szybkoscObrobki.SetValue(300);
+  form_->MenuAction("Konfiguracja")->trigger();
+  EXPECT_EQ(quick->text(), quickText());
+  EXPECT_TRUE(quick->text().contains(QString::number(300.0 / 300 + 0.03 * w->project().FigCount(), 'f', 1)));
+  EXPECT_GT(MachineSeconds(machine), 1.8 * before) << machine->text().toStdString();
+
+  // The speed plot of the active window's program.
+  form_->mdiArea()->setActiveSubWindow(Windows()[0]);
+  ASSERT_TRUE(form_->MenuAction("miWykresPredkosci")->isEnabled());
+  form_->MenuAction("miWykresPredkosci")->trigger();
+  auto* plot = form_->findChild<SpeedPlotWindow*>("SpeedPlotWindow");
+  ASSERT_NE(plot, nullptr);
+  EXPECT_TRUE(plot->isVisible());
+  EXPECT_EQ(plot->project(), w);
+  ASSERT_TRUE(w->programEstimate().written);
+  EXPECT_NEAR(w->programEstimate().profile.lengthMm, 300, 0.1);
+  EXPECT_NEAR(w->programEstimate().profile.topMmPerMin, 300, 3);
+  EXPECT_TRUE(HasCurve(plot->grab().toImage()));
+}
+
+// The pictures of the documentation: TRESMONT_SCREENSHOT names the file to
+// write. Our own sample drawing, its simulation a third of the way along,
+// or the speed plot of its program.
+class SimulationScreenshot : public testing::ProjectWindowFixture {
+ protected:
+  // Programs for a KSP, whose moves ramp up and down.
+  void SetUp() override {
+    services_.programMachine = [] {
+      const CutterModel m = *FindCutterModel("KSP");
+      ProgramMachine p;
+      p.machine = {DecodeMachineFor(m.product, m.firmware).params, m.product, false, true};
+      return p;
+    };
+    ProjectWindowFixture::SetUp();
+  }
+  TMDIChildWindow* OpenSample() {
+    const fs::path sample = fs::path(TRESMONT_TEST_DATA_DIR) / "project" / "tresmont_sample.plt";
+    form_->resize(1100, 760);
+    QApplication::processEvents();
+    Open(sample);
+    if (Windows().size() != 1) return nullptr;
+    const QSize area = form_->mdiArea()->viewport()->size();
+    Windows()[0]->setGeometry(8, 8, area.width() - 16, area.height() - 16);
+    Windows()[0]->setWindowTitle(QString::fromStdString(sample.filename().string()));
+    form_->mdiArea()->setActiveSubWindow(Windows()[0]);
+    QApplication::processEvents();
+    return Project(Windows()[0]);
+  }
+};
+
+TEST_F(SimulationScreenshot, SimulationInProgress) {
+  const char* target = std::getenv("TRESMONT_SCREENSHOT");
+  if (!target) GTEST_SKIP() << "TRESMONT_SCREENSHOT not set";
+  TMDIChildWindow* w = OpenSample();
+  ASSERT_NE(w, nullptr);
+  VirtualClock clock;
+  w->startSimulation(&clock);
+  ASSERT_NE(w->simulation(), nullptr);
+  clock.Advance(Clock::Ms(static_cast<int64_t>(w->simulation()->TotalMs() / 3)));
+  w->simulationTick();
+  QApplication::processEvents();
+  EXPECT_TRUE(form_->grab().save(QString::fromLocal8Bit(target)));
+}
+
+TEST_F(SimulationScreenshot, SpeedPlot) {
+  const char* target = std::getenv("TRESMONT_SCREENSHOT");
+  if (!target) GTEST_SKIP() << "TRESMONT_SCREENSHOT not set";
+  ASSERT_NE(OpenSample(), nullptr);
+  form_->MenuAction("miWykresPredkosci")->trigger();
+  auto* plot = form_->findChild<SpeedPlotWindow*>("SpeedPlotWindow");
+  ASSERT_NE(plot, nullptr);
+  plot->resize(1000, 460);
+  QApplication::processEvents();
+  EXPECT_TRUE(plot->grab().save(QString::fromLocal8Bit(target)));
 }
 
 }  // namespace
