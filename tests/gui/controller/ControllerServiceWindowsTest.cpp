@@ -122,7 +122,7 @@ TEST_F(UpgradeWindowTest, TheUpgradeRunsFromItsButtonAndTheWindowCloses) {
     EXPECT_FALSE(Child<QWidget>(d, "pSerwisowy")->isVisible());
     auto* button = Child<QPushButton>(d, "ButtonUpgrade");
     ASSERT_TRUE(button->isEnabled());
-    connect(static_cast<QDialog*>(d), &QDialog::accepted, [&] { accepted = true; });
+    QObject::connect(static_cast<QDialog*>(d), &QDialog::accepted, [&] { accepted = true; });
     button->click();
     EXPECT_EQ(Child<QProgressBar>(d, "Gauge")->value(), 100);
     EXPECT_EQ(Child<QListWidget>(d, "clbOperacja")->item(2)->checkState(), Qt::Checked);
