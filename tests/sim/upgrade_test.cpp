@@ -16,7 +16,7 @@ namespace tresmont::testing {
 namespace {
 
 using Fault = VirtualCutter::ProgramMemoryFault;
-using FaultKind_ = Fault::Kind;
+using Kind = Fault::Kind;
 
 struct UpgradeRig {
   explicit UpgradeRig(std::string_view code = "KSX", ProgramVersion image = {9, 20}) : rig(code) {
@@ -157,43 +157,43 @@ TEST(Upgrade, AFaultAtAnyStepEndsInAFailureAndTheNextUpgradeSucceeds) {
   const FaultCase cases[] = {
       {"the blank test's read fails",
        [](VirtualCutter& c) {
-         c.FailProgramMemory({FaultKind_::ReadFails, 0, true});
+         c.FailProgramMemory({Kind::ReadFails, 0, true});
        },
        UpgradeStatus::LinkFailed, UpgradeStep::BlankTest, false},
       {"the erase command is lost on the bus", [](VirtualCutter& c) { c.FailWriteAfter(1); },
        UpgradeStatus::LinkFailed, UpgradeStep::Erase, true},
       {"the erase leaves the memory not blank",
-       [](VirtualCutter& c) { c.FailProgramMemory({FaultKind_::EraseNotBlank}); }, UpgradeStatus::EraseFailed,
+       [](VirtualCutter& c) { c.FailProgramMemory({Kind::EraseNotBlank}); }, UpgradeStatus::EraseFailed,
        UpgradeStep::Erase, true},
       {"a word's report fails",
        [](VirtualCutter& c) {
-         c.FailProgramMemory({FaultKind_::WriteFails, 10});
+         c.FailProgramMemory({Kind::WriteFails, 10});
        },
        UpgradeStatus::LinkFailed, UpgradeStep::Write, true, 10},
       // The memory is left blank: the next upgrade is offered all the same.
       {"the first word's report fails",
        [](VirtualCutter& c) {
-         c.FailProgramMemory({FaultKind_::WriteFails, 0});
+         c.FailProgramMemory({Kind::WriteFails, 0});
        },
        UpgradeStatus::LinkFailed, UpgradeStep::Write, true, 0},
       {"a word's write is lost",
        [](VirtualCutter& c) {
-         c.FailProgramMemory({FaultKind_::LostWrite, kMiddle});
+         c.FailProgramMemory({Kind::LostWrite, kMiddle});
        },
        UpgradeStatus::VerifyFailed, UpgradeStep::Verify, true, kMiddle},
       {"unplugged in the middle of writing",
        [](VirtualCutter& c) {
-         c.FailProgramMemory({FaultKind_::Unplug, kMiddle});
+         c.FailProgramMemory({Kind::Unplug, kMiddle});
        },
        UpgradeStatus::LinkFailed, UpgradeStep::Write, true, kMiddle},
       {"a read fails while verifying",
        [](VirtualCutter& c) {
-         c.FailProgramMemory({FaultKind_::ReadFails, 40000, true});
+         c.FailProgramMemory({Kind::ReadFails, 40000, true});
        },
        UpgradeStatus::LinkFailed, UpgradeStep::Verify, true, 40000},
       {"unplugged while verifying",
        [](VirtualCutter& c) {
-         c.FailProgramMemory({FaultKind_::Unplug, 100, true});
+         c.FailProgramMemory({Kind::Unplug, 100, true});
        },
        UpgradeStatus::LinkFailed, UpgradeStep::Verify, true, 100},
   };
@@ -227,7 +227,7 @@ TEST(Upgrade, TheFaultsOfTheCommandLineNameTheirProgramWord) {
   ASSERT_TRUE(lost);
   const auto fault = ProgramMemoryFaultOf(*lost);
   ASSERT_TRUE(fault);
-  EXPECT_EQ(fault->kind, FaultKind_::LostWrite);
+  EXPECT_EQ(fault->kind, Kind::LostWrite);
   EXPECT_EQ(fault->word, kProgramImageWords / 2);
   const auto reads = ProgramMemoryFaultOf(*ParseVirtualFault("reads@end"));
   ASSERT_TRUE(reads);
@@ -239,7 +239,7 @@ TEST(Upgrade, TheFaultsOfTheCommandLineNameTheirProgramWord) {
 TEST(Upgrade, ReadBackWritesTheFileOnlyWhenEveryWordWasRead) {
   UpgradeRig u;
   const auto file = u.folder.write("ROM/oZ/back.rom", "old");
-  u.rig.cutter.FailProgramMemory({FaultKind_::ReadFails, 500, true});
+  u.rig.cutter.FailProgramMemory({Kind::ReadFails, 500, true});
   UpgradeResult r = u.form.ReadProgramClick(file);
   EXPECT_EQ(r.status, UpgradeStatus::LinkFailed);
   EXPECT_EQ(r.word, 500u);
