@@ -36,6 +36,10 @@ struct CutterModel {
   int32_t counterMinutes = 0, counterPrograms = 0;
   std::array<int32_t, 4> periods{};  // speed sets at power-up
   bool wireDrive = false;            // a wire drive that must reach speed
+  // The program memory protocol ("S" 0x08 to 0x0B) of the firmware upgrade;
+  // without it those commands do nothing and block 17 reports driver
+  // errors only.
+  bool programMemory = true;
   std::chrono::milliseconds driveSpinUp{0};
 
   // 64-bit state word and the newer status layout.

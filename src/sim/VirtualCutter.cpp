@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "controller/AnswerBlocks.h"
 #include "controller/PlotState.h"
 
 namespace tresmont {
@@ -103,6 +104,8 @@ int VirtualCutter::WriteReport(std::span<const uint8_t, kReportSize> report) {
     result = writeError_;
   } else if (!Present() || !open_) {
     result = kNoDevice;
+  } else if (const auto fault = ProgramWriteFault(report.subspan(1))) {
+    result = *fault;
   } else {
     result = Receive(report.subspan(1));
   }
@@ -138,6 +141,7 @@ HidReadResult VirtualCutter::ReadIndexedString(uint8_t index, std::span<uint8_t,
     return {readError_, 0};
   }
   if (!Present() || !open_) return {kNoDevice, 0};
+  if (const auto fault = ProgramReadFault(index)) return {*fault, 0};
   std::fill(out.begin(), out.end(), uint8_t{0});
   FillBlock(index, out);
   return {0, 64};
@@ -381,6 +385,55 @@ void VirtualCutter::AfterReports(int count, std::function<void()> action) {
 
 void VirtualCutter::SetMemoryReserve(std::size_t bytes) {
   settings_.memoryReserve = std::min(bytes, settings_.programMemoryBytes);
+}
+
+void VirtualCutter::FailProgramMemory(ProgramMemoryFault fault) {
+  flashFault_ = fault;
+}
+
+std::optional<int> VirtualCutter::ProgramWriteFault(std::span<const uint8_t> payload) {
+  using Kind = ProgramMemoryFault::Kind;
+  if (!flashFault_ || !flashMode_ || flashFault_->onRead) return std::nullopt;
+  const bool wordWrite = (payload[0] == 'S') && payload[1] == 0x0A;
+  if (!wordWrite || flashPointer_ != flashFault_->word) return std::nullopt;
+  const Kind kind = flashFault_->kind;
+  if (kind != Kind::LostWrite && kind != Kind::WriteFails && kind != Kind::Unplug) return std::nullopt;
+  flashFault_.reset();
+  switch (kind) {
+    case Kind::LostWrite:
+      return 0;  // the bus took it; the firmware never saw it
+    case Kind::WriteFails:
+      return kReadError;
+    default:
+      UnplugQuietly();
+      return kNoDevice;
+  }
+}
+
+std::optional<int> VirtualCutter::ProgramReadFault(uint8_t index) {
+  using Kind = ProgramMemoryFault::Kind;
+  if (index != block::kDriverErrors || !flashMode_) return std::nullopt;
+  if (flashReadFailing_) return kReadError;
+  if (!flashFault_ || flashPointer_ != flashFault_->word) return std::nullopt;
+  if (flashFault_->kind == Kind::ReadFails) {
+    flashFault_.reset();
+    flashReadFailing_ = true;
+    return kReadError;
+  }
+  if (flashFault_->kind == Kind::Unplug && flashFault_->onRead) {
+    flashFault_.reset();
+    UnplugQuietly();
+    return kNoDevice;
+  }
+  return std::nullopt;
+}
+
+void VirtualCutter::UnplugQuietly() {
+  // Inside a port call: the link hears of it at the next PollDeviceChanges.
+  plugged_ = false;
+  open_ = false;
+  partialSize_ = 0;
+  if (settings_.hotplug) changePending_ = true;
 }
 
 void VirtualCutter::Unplug(bool tellNow) {

@@ -140,6 +140,20 @@ class VirtualCutter final : public HidPort {
   void FailWrites(int count, int error = kReadError);
   // The write after the next count writes fails once (count 0: the next).
   void FailWriteAfter(int count, int error = kReadError);
+  // A fault of the program memory protocol, armed until it happens once.
+  struct ProgramMemoryFault {
+    enum class Kind {
+      EraseNotBlank,  // the next erase leaves the memory as it was
+      LostWrite,      // the write of word is taken by the bus but never stored
+      WriteFails,     // the report writing word fails on the bus
+      ReadFails,      // every read of word fails until the memory is opened again
+      Unplug,         // the cable is pulled at the write (or read, onRead) of word
+    } kind = Kind::EraseNotBlank;
+    std::size_t word = 0;  // 0 .. kProgramWords - 1, counted from the opening
+    bool onRead = false;
+  };
+  void FailProgramMemory(ProgramMemoryFault fault);
+
   // Runs action once the next count reports have been taken (count 1: after
   // the next one). The action runs inside the port's write: it may change
   // the machine and schedule device-change notices, not call the link.
@@ -221,6 +235,11 @@ class VirtualCutter final : public HidPort {
   WireSample SampleOf(const CutterPosition& p) const;
   void UpdateHomed();
 
+  // program memory faults: the port's result when one happens now
+  std::optional<int> ProgramWriteFault(std::span<const uint8_t> payload);
+  std::optional<int> ProgramReadFault(uint8_t index);
+  void UnplugQuietly();
+
   // answers
   void FillBlock(uint8_t index, std::span<uint8_t, kStringSize> out);
   uint32_t MemoryU32(int address) const;
@@ -290,6 +309,8 @@ class VirtualCutter final : public HidPort {
   std::vector<uint16_t> flash_;
   std::size_t flashPointer_ = 0;
   bool flashMode_ = false;
+  std::optional<ProgramMemoryFault> flashFault_;
+  bool flashReadFailing_ = false;
 
   WireTrace trace_;
   int overflows_ = 0, refused_ = 0, garbled_ = 0, unknown_ = 0, limitFaults_ = 0;

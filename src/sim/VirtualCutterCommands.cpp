@@ -122,20 +122,26 @@ void VirtualCutter::ApplySetting(const Command& c, bool fromProgram) {
       units_ = value;
       break;
     case setting::kOpenProgramMemory:
-      if (fromProgram) break;
+      if (fromProgram || !model_.programMemory) break;
       flashMode_ = true;
       flashPointer_ = 0;
+      flashReadFailing_ = false;
       break;
     case setting::kEraseProgramMemory:
-      if (!fromProgram) std::fill(flash_.begin(), flash_.end(), uint16_t{0xFFFF});
+      if (fromProgram || !model_.programMemory) break;
+      if (flashFault_ && flashFault_->kind == ProgramMemoryFault::Kind::EraseNotBlank) {
+        flashFault_.reset();
+        break;
+      }
+      std::fill(flash_.begin(), flash_.end(), uint16_t{0xFFFF});
       break;
     case setting::kWriteProgramWord:
       // Flash: a write can only clear bits of an erased word.
-      if (!fromProgram && flashPointer_ < flash_.size())
+      if (!fromProgram && flashMode_ && flashPointer_ < flash_.size())
         flash_[flashPointer_++] &= static_cast<uint16_t>(value);
       break;
     case setting::kRestart:
-      if (!fromProgram) Restart();
+      if (!fromProgram && model_.programMemory) Restart();
       break;
     case setting::kWriteMemoryByte:
       memory_[b[2]] = b[3];
@@ -255,6 +261,12 @@ void VirtualCutter::Restart() {
   speedSet_ = 0;
   periods_ = model_.periods;
   flashMode_ = false;
+  flashReadFailing_ = false;
+  // The firmware that starts is the stored program's (when it holds one).
+  const uint16_t stored = flash_[0];
+  const FirmwareVersion now{static_cast<uint16_t>(stored & 0xFF), static_cast<uint16_t>(stored >> 8), 0};
+  if (stored != 0xFFFF && (now.major != model_.firmware.major || now.minor != model_.firmware.minor))
+    model_.firmware = now;
   partialSize_ = 0;
   open_ = false;
   restartUntilUs_ = nowUs_ + settings_.restartTime.count() * 1000;

@@ -20,6 +20,7 @@ constexpr KindName kKinds[] = {
     {FaultKind::Reads, "reads"},          {FaultKind::WireBreak, "wire"},
     {FaultKind::SafetyCircuit, "safety"}, {FaultKind::DriveStall, "stall"},
     {FaultKind::MemoryReserve, "memory"}, {FaultKind::Stop, "stop"},
+    {FaultKind::EraseNotBlank, "erase"},  {FaultKind::LostWrite, "lost"},
 };
 
 // The reserve of the "memory" fault: smaller than the longest command.
@@ -102,6 +103,25 @@ int FaultPercent(const FaultWhen& when) {
   return 0;
 }
 
+std::optional<VirtualCutter::ProgramMemoryFault> ProgramMemoryFaultOf(const VirtualFault& fault) {
+  using Kind = VirtualCutter::ProgramMemoryFault::Kind;
+  const auto word = static_cast<std::size_t>(FaultReport(fault.when, VirtualCutter::kProgramWords) - 1);
+  switch (fault.kind) {
+    case FaultKind::EraseNotBlank:
+      return VirtualCutter::ProgramMemoryFault{Kind::EraseNotBlank};
+    case FaultKind::LostWrite:
+      return VirtualCutter::ProgramMemoryFault{Kind::LostWrite, word};
+    case FaultKind::Write:
+      return VirtualCutter::ProgramMemoryFault{Kind::WriteFails, word};
+    case FaultKind::Reads:
+      return VirtualCutter::ProgramMemoryFault{Kind::ReadFails, word, true};
+    case FaultKind::Unplug:
+      return VirtualCutter::ProgramMemoryFault{Kind::Unplug, word};
+    default:
+      return std::nullopt;
+  }
+}
+
 void InjectFault(VirtualCutter& cutter, FaultKind kind) {
   switch (kind) {
     case FaultKind::Unplug:
@@ -125,6 +145,8 @@ void InjectFault(VirtualCutter& cutter, FaultKind kind) {
       break;
     case FaultKind::Write:
     case FaultKind::Stop:
+    case FaultKind::EraseNotBlank:
+    case FaultKind::LostWrite:
       break;
   }
 }

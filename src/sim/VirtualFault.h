@@ -1,14 +1,16 @@
 #pragma once
-// Faults the virtual cutter can be given during a cut, as "KIND[@WHEN]"
-// (tresmont-cli cut --virtual --fault): what goes wrong and when, counted
-// in the reports the program's stream sends.
+// Faults the virtual cutter can be given, as "KIND[@WHEN]": during a cut
+// (tresmont-cli cut --virtual --fault) what goes wrong and when, counted in
+// the reports the program's stream sends; during a controller program
+// upgrade (tresmont-cli machine --virtual --fault ... upgrade) counted in
+// the program words.
 #include <optional>
+
 #include <string>
 #include <string_view>
+#include "sim/VirtualCutter.h"
 
 namespace tresmont {
-
-class VirtualCutter;
 
 enum class FaultKind {
   Write,          // "write": that report's write fails
@@ -19,6 +21,8 @@ enum class FaultKind {
   DriveStall,     // "stall": the wire drive never reaches its speed
   MemoryReserve,  // "memory": memory full raised only when less than 64 bytes are free
   Stop,           // "stop": the operator stops the transmission
+  EraseNotBlank,  // "erase": the program memory's erase leaves it as it was
+  LostWrite,      // "lost": a program word's write never reaches the memory
 };
 
 struct FaultWhen {
@@ -40,6 +44,12 @@ std::string VirtualFaultSyntax();
 int FaultReport(const FaultWhen& when, int reports);
 // The percentage of the program file after which a stop comes.
 int FaultPercent(const FaultWhen& when);
+
+// The fault as one of the program memory protocol: "erase", "lost@W"
+// (word W's write lost), "write@W" (its report fails), "reads@W" (reading
+// word W back fails), "unplug@W" (the cable is pulled at word W's write);
+// W counts the program words like reports. nullopt for the other kinds.
+std::optional<VirtualCutter::ProgramMemoryFault> ProgramMemoryFaultOf(const VirtualFault& fault);
 
 // Makes the fault happen now (every kind but Write and Stop, which belong to
 // the report write and to the transmission).

@@ -158,6 +158,11 @@ int RunCut(const CutOptions& o) {
       std::cerr << "error: unknown fault \"" << o.fault << "\"; use " << VirtualFaultSyntax() << "\n";
       return 2;
     }
+    if (fault->kind == FaultKind::EraseNotBlank || fault->kind == FaultKind::LostWrite) {
+      std::cerr << "error: \"" << o.fault
+                << "\" is a fault of the controller program upgrade, not of a cut\n";
+      return 2;
+    }
   }
   const auto model = FindCutterModel(o.model);
   if (!model) {

@@ -3,6 +3,7 @@
 //   tresmont-cli machine --virtual [--model KSX] status
 //   tresmont-cli machine --virtual jog DIR MM
 //   tresmont-cli machine --virtual home | goto X Y [--back XB YB]
+//   tresmont-cli machine --virtual upgrade IMAGE | read-program FILE
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -80,7 +81,9 @@ void AddMachineCommand(CLI::App& app, Context& context) {
                   "Program settings such as OnlyMachine='KSP-1' or olejBazowanie (moves without homing)");
   sub->add_option(
       "--fault", options->fault,
-      "Virtual cutter only: start with safety-open (safety circuit open) or stop-button (pressed)");
+      "Virtual cutter only: start with safety-open (safety circuit open) or stop-button (pressed); for "
+      "upgrade: erase (not blank after the erase), lost@W, write@W, reads@W, unplug@W at program word W "
+      "(start|middle|end|N|P%)");
   auto* status = sub->add_subcommand("status", "Identify the controller and print its state and positions");
   sub->require_subcommand(1);
   status->callback([&context, options] {
@@ -93,6 +96,7 @@ void AddMachineCommand(CLI::App& app, Context& context) {
   AddMachineJogCommand(*sub, options, context);
   AddMachineHomeVerb(*sub, context, options);
   AddMachineGotoVerb(*sub, context, options);
+  AddMachineUpgradeVerbs(*sub, context, options);
 }
 
 }  // namespace tresmont::cli

@@ -10,6 +10,7 @@
 #include "hid/LinuxHidPort.h"
 #include "sim/VirtualCutter.h"
 #include "sim/VirtualCutterSwitch.h"
+#include "sim/VirtualFault.h"
 
 namespace tresmont::cli {
 
@@ -84,8 +85,12 @@ std::unique_ptr<MachineSession> MachineSession::Open(const MachineOptions& optio
       s->virtual_->OpenSafetyCircuit();
     } else if (options.fault == "stop-button") {
       s->virtual_->PressStop();
+    } else if (const auto f = ParseVirtualFault(options.fault); f && ProgramMemoryFaultOf(*f)) {
+      s->virtual_->FailProgramMemory(*ProgramMemoryFaultOf(*f));
     } else if (!options.fault.empty()) {
-      std::cerr << "unknown fault \"" << options.fault << "\"; choose safety-open or stop-button\n";
+      std::cerr << "unknown fault \"" << options.fault
+                << "\"; choose safety-open, stop-button or one of the controller program upgrade: erase, "
+                   "lost@W, write@W, reads@W, unplug@W (W: start|middle|end|N|P%)\n";
       context.exitCode = 2;
       return nullptr;
     }

@@ -27,7 +27,9 @@ struct MachineOptions {
   bool isVirtual = false;
   std::string model;
   std::vector<std::string> settings;  // program settings such as OnlyMachine='KSP-1', olejBazowanie
-  std::string fault;                  // virtual cutter only: "safety-open", "stop-button"
+  // Virtual cutter only: "safety-open", "stop-button", or a fault of the
+  // program memory protocol ("erase", "lost@middle", ...; see VirtualFault.h).
+  std::string fault;
 };
 
 // Prints messages as "error: <text> [section/key]" on the error output.
@@ -55,6 +57,7 @@ class MachineSession {
   EventPump& pump() { return pump_; }
   const CommandLine& cmd() const { return cmd_; }
   PrintedMessages& messages() { return messages_; }
+  const CliTexts& texts() const { return texts_; }
   bool isVirtual() const { return virtual_ != nullptr; }
 
  private:
@@ -85,6 +88,7 @@ namespace tresmont::cli {
 void AddMachineJogCommand(CLI::App& machine, std::shared_ptr<MachineOptions> options, Context& context);
 void AddMachineHomeVerb(CLI::App& machine, Context& context, std::shared_ptr<MachineOptions> options);
 void AddMachineGotoVerb(CLI::App& machine, Context& context, std::shared_ptr<MachineOptions> options);
+void AddMachineUpgradeVerbs(CLI::App& machine, Context& context, std::shared_ptr<MachineOptions> options);
 
 // The motion settings and flags of a verb: homing required unless the
 // setting olejBazowanie is given.

@@ -5,6 +5,7 @@
 // and switch the heating. The program creates one and passes it around.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -170,6 +171,19 @@ class Controller {
   bool SetFrontBack(bool front, bool back);
   bool WriteMemoryByte(int address, int value);
   bool WriteMemoryInt(int address, uint32_t value);
+  // ---- the controller's program memory (firmware upgrade) ----
+  // Each answers the link's result code (0 on success) and tells nobody: the
+  // upgrade reports its own failure once, with what the operator must do.
+  // "S" 0x08 with 0x02000000: opens the memory at its start; afterwards
+  // every ReadProgramMemory delivers the next word.
+  int OpenProgramMemory();
+  int EraseProgramMemory();             // "S" 0x09
+  int WriteProgramWord(uint16_t word);  // "S" 0x0A, the next word
+  int RestartController();              // "S" 0x0B
+  // Block 17 after OpenProgramMemory: the stored program's version and the
+  // next word; nullopt when the read failed.
+  std::optional<DriverErrorsBlock> ReadProgramMemory();
+
   // True (after telling the operator) when no controller is present.
   bool RequireController();
   StatusLine StatusText(std::string_view separator, const TextLookup& text) const;

@@ -11,6 +11,7 @@
 #include "gui/app/Komunikat.h"
 #include "gui/app/MainForm.h"
 #include "gui/controller/ControllerLink.h"
+#include "gui/controller/ControllerServiceWindows.h"
 #include "gui/manual/ManualMotionWindows.h"
 #include "gui/manual/SdlJoystick.h"
 #include "gui/manual/TsterWindow.h"
@@ -114,6 +115,11 @@ ManualPanel::ManualPanel(TMainForm& form, ControllerLink& link, TDlgkonfig* konf
   motionWindows_->afterAction = [this] { panelMotion_->Push(); };
   motionWindows_->onMoveEnded = [this] { window_->setFocus(); };
   motionWindows_->ConnectPanelButtons(window_);
+  // The controller's memory, factory parameters and program.
+  serviceWindows_ = std::make_unique<ControllerServiceWindows>(
+      link.controller(), link.clock(), texts, form.context().programDir(), form.context().dataDir(), window_);
+  serviceWindows_->displayUnit = [this] { return motionSettings_.DisplayUnit; };
+  serviceWindows_->ConnectPanelButtons(window_);
   ReadSettings();
 
   // Input that arrives while the machine is waited for.

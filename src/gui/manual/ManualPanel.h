@@ -13,6 +13,7 @@
 namespace tresmont {
 
 class ControllerLink;
+class ControllerServiceWindows;
 class TDlgkonfig;
 class TMainForm;
 class TsterWindow;
@@ -58,6 +59,8 @@ class ManualPanel final : public QObject {
   TsterWindow& window() { return *window_; }
   // Homing, the move, base points and tilt dialogs, the table's buttons.
   ManualMotionWindows& motion() { return *motionWindows_; }
+  // The controller memory, factory restore and upgrade windows.
+  ControllerServiceWindows& service() { return *serviceWindows_; }
   MainWindowTsterHost& host() { return host_; }
   // The settings from the configuration, after every load of it.
   void ReadSettings();
@@ -74,6 +77,7 @@ class ManualPanel final : public QObject {
   MotionFlags motionFlags_;
   std::unique_ptr<ManualMotionWindows> motionWindows_;
   std::unique_ptr<PanelMotion> panelMotion_;
+  std::unique_ptr<ControllerServiceWindows> serviceWindows_;
 };
 
 }  // namespace tresmont
