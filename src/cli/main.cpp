@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
   tresmont::cli::AddCalibrateCommand(app, context);
   tresmont::cli::AddMemoryCommand(app, context);
   tresmont::cli::AddLogsCommand(app, context);
+  tresmont::cli::AddDuplicateCommand(app, context);
+  tresmont::cli::AddBenderCommand(app, context);
 
   CLI11_PARSE(app, argc, argv);
   if (app.get_subcommands().empty()) std::cout << app.help();

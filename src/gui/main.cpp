@@ -14,6 +14,7 @@
 #include "gui/config/KonfigMessageBox.h"
 #include "gui/config/TDlgkonfigWindow.h"
 #include "gui/controller/ControllerLink.h"
+#include "gui/generators/GeneratorWindows.h"
 #include "gui/logs/JournalsWindow.h"
 #include "gui/manual/ManualMotionWindows.h"
 #include "gui/manual/ManualPanel.h"
@@ -95,6 +96,8 @@ int main(int argc, char** argv) {
     return m;
   };
   tresmont::InstallProjectWindows(mainForm, projects);
+  // Duplicate elements (F4) and the profile bender.
+  tresmont::InstallGeneratorWindows(mainForm, projects);
   // The manual control panel, docked on the right; it polls the controller.
   panel = new tresmont::ManualPanel(mainForm, *link, &konfig);
   // START, stop and continue of a cut, and the close query while one runs.

@@ -4,10 +4,13 @@
 // job's one-second tick run as the program's timers would run them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <deque>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "SimRig.h"
@@ -81,6 +84,12 @@ struct JobRig {
     konfig.AddFrame.SetChecked(false);
   }
 
+  // Makes a project built in the program (a generator's) the active one.
+  void Adopt(std::unique_ptr<TMDIChild> built) {
+    project = std::move(built);
+    host.project = project.get();
+  }
+
   // Loads HPGL text as the active project.
   void Open(const std::string& hpgl) {
     const auto file = folder.path() / "drawing.plt";
@@ -151,5 +160,75 @@ struct JobRig {
   Tster panel;
   Clock::Ms nextArm{0}, nextPanel{0}, nextJob{0};
 };
+
+// Points of the cut in millimetres.
+struct Mm {
+  double x, y;
+};
+
+inline double DistanceToSegment(Mm p, Mm a, Mm b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double len2 = dx * dx + dy * dy;
+  const double t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
+  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+// The front wire's path, its segments listed by the grid cells their boxes
+// cover, so that a drawing of thousands of figures is checked vertex by
+// vertex without going through the whole path each time.
+class TraceIndex {
+ public:
+  explicit TraceIndex(const std::vector<WireSample>& samples) : samples_(samples) {
+    for (std::size_t i = 0; i + 1 < samples.size(); ++i) {
+      const int64_t ax = Cell(samples[i].xFront), bx = Cell(samples[i + 1].xFront);
+      const int64_t ay = Cell(samples[i].yFront), by = Cell(samples[i + 1].yFront);
+      const int64_t x0 = std::min(ax, bx), x1 = std::max(ax, bx), y0 = std::min(ay, by),
+                    y1 = std::max(ay, by);
+      for (int64_t x = x0; x <= x1; ++x)
+        for (int64_t y = y0; y <= y1; ++y) cells_[Key(x, y)].push_back(i);
+    }
+  }
+  // How close the path came to p, when it came within a cell of it.
+  double Distance(Mm p) const {
+    double nearest = 1e9;
+    for (int64_t x = Cell(p.x) - 1; x <= Cell(p.x) + 1; ++x)
+      for (int64_t y = Cell(p.y) - 1; y <= Cell(p.y) + 1; ++y) {
+        const auto it = cells_.find(Key(x, y));
+        if (it == cells_.end()) continue;
+        for (const std::size_t i : it->second)
+          nearest = std::min(nearest, DistanceToSegment(p, {samples_[i].xFront, samples_[i].yFront},
+                                                        {samples_[i + 1].xFront, samples_[i + 1].yFront}));
+      }
+    return nearest;
+  }
+
+ private:
+  static constexpr double kCellMm = 5;
+  static int64_t Cell(double mm) { return static_cast<int64_t>(std::floor(mm / kCellMm)); }
+  static int64_t Key(int64_t x, int64_t y) { return x * 1'000'003 + y; }
+  const std::vector<WireSample>& samples_;
+  std::unordered_map<int64_t, std::vector<std::size_t>> cells_;
+};
+
+// Every vertex of the drawing, where the machine cuts it: the program's
+// origin is the start figure's entry point, where the wire stood.
+inline void ExpectEveryVertexCut(JobRig& rig) {
+  const TMDIChild& prj = *rig.project;
+  const tfigura& start = prj.Fig(prj.fig_start);
+  const TPoint entry = start.p.at(static_cast<std::size_t>(start.entry));
+  const Mm origin{rig.job.StartX() / 100.0, rig.job.StartY() / 100.0};
+  const auto& samples = rig.cutter.Trace().Samples();
+  ASSERT_FALSE(samples.empty());
+  ASSERT_FALSE(rig.cutter.Trace().Truncated());
+  const TraceIndex path(samples);
+  for (int i = 0; i < prj.FigCount(); ++i) {
+    if (!prj.Fig(i).orginal) continue;
+    for (const TPoint& v : prj.Fig(i).p) {
+      const Mm at{origin.x + JednostkiNaMm(v.X - entry.X), origin.y + JednostkiNaMm(v.Y - entry.Y)};
+      EXPECT_LE(path.Distance(at), 0.05) << "vertex " << at.x << " " << at.y;
+    }
+  }
+  EXPECT_FALSE(samples.back().heating);
+}
 
 }  // namespace tresmont::testing

@@ -10,50 +10,12 @@
 namespace tresmont {
 namespace {
 
+using testing::ExpectEveryVertexCut;
 using testing::JobRig;
 
 // A 40 x 30 mm frame with a triangle inside: two figures and their join.
 constexpr const char* kDrawing =
     "IN;SP1;PU0,0;PD1600,0,1600,1200,0,1200,0,0;PU400,300;PD1200,300,800,900,400,300;PU;";
-
-struct PathMm {
-  double x, y;
-};
-
-double DistanceToPathSegment(PathMm p, PathMm a, PathMm b) {
-  const double dx = b.x - a.x, dy = b.y - a.y;
-  const double len2 = dx * dx + dy * dy;
-  const double t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
-  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
-}
-
-// How close the front wire's path came to p.
-double TraceDistance(const std::vector<WireSample>& samples, PathMm p) {
-  double nearest = 1e9;
-  for (std::size_t i = 0; i + 1 < samples.size(); ++i)
-    nearest = std::min(nearest, DistanceToPathSegment(p, {samples[i].xFront, samples[i].yFront},
-                                                      {samples[i + 1].xFront, samples[i + 1].yFront}));
-  return nearest;
-}
-
-// Every vertex of the drawing, where the machine cuts it: the program's
-// origin is the start figure's entry point, where the wire stood.
-void ExpectEveryVertexCut(JobRig& rig) {
-  const TMDIChild& prj = *rig.project;
-  const tfigura& start = prj.Fig(prj.fig_start);
-  const TPoint entry = start.p.at(static_cast<std::size_t>(start.entry));
-  const PathMm origin{rig.job.StartX() / 100.0, rig.job.StartY() / 100.0};
-  const auto& samples = rig.cutter.Trace().Samples();
-  ASSERT_FALSE(samples.empty());
-  for (int i = 0; i < prj.FigCount(); ++i) {
-    if (!prj.Fig(i).orginal) continue;
-    for (const TPoint& v : prj.Fig(i).p) {
-      const PathMm at{origin.x + JednostkiNaMm(v.X - entry.X), origin.y + JednostkiNaMm(v.Y - entry.Y)};
-      EXPECT_LE(TraceDistance(samples, at), 0.05) << "vertex " << at.x << " " << at.y;
-    }
-  }
-  EXPECT_FALSE(samples.back().heating);
-}
 
 void ReadyAt(JobRig& rig, double x, double y) {
   rig.Open(kDrawing);

@@ -20,5 +20,7 @@ void AddCutCommand(CLI::App& app, Context& context);
 void AddCalibrateCommand(CLI::App& app, Context& context);
 void AddMemoryCommand(CLI::App& app, Context& context);
 void AddLogsCommand(CLI::App& app, Context& context);
+void AddDuplicateCommand(CLI::App& app, Context& context);
+void AddBenderCommand(CLI::App& app, Context& context);
 
 }  // namespace tresmont::cli

@@ -154,6 +154,9 @@ class TMDIChild {
   tfigura& Fig(int i) { return *fig[size_t(i)]; }
   const tfigura& Fig(int i) const { return *fig[size_t(i)]; }
   const ProjectSettings& settings() const { return settings_; }
+  // The settings of a project that a generator builds instead of loading it
+  // (copies of a pattern, a notching path): those of its source.
+  void SetSettings(const ProjectSettings& s) { settings_ = s; }
   const TDlgkonfig& konfig() const { return konfig_; }
   ProjectHost& host() const { return host_; }
 
