@@ -246,11 +246,15 @@ void FigureCollector::Join(Piece& chain, bool withTolerance) {
     const auto near = meets(coinciding);
     int best = std::numeric_limits<int>::max();
     const TPoint first = chain.p.front(), last = chain.p.back();
+    // Only the cells an end within reach can lie in: coinciding ends are a
+    // unit apart at most, so mostly one cell of the tolerance's width.
+    const int64_t reach = coinciding ? 1 : cell_;
     for (const TPoint& e : {first, last}) {
-      const int64_t cx = FloorDiv(e.X, cell_), cy = FloorDiv(e.Y, cell_);
-      for (int64_t dx = -1; dx <= 1; ++dx)
-        for (int64_t dy = -1; dy <= 1; ++dy) {
-          auto it = ends_.find(PackCell(cx + dx, cy + dy));
+      const int64_t cx0 = FloorDiv(int64_t(e.X) - reach, cell_), cx1 = FloorDiv(int64_t(e.X) + reach, cell_);
+      const int64_t cy0 = FloorDiv(int64_t(e.Y) - reach, cell_), cy1 = FloorDiv(int64_t(e.Y) + reach, cell_);
+      for (int64_t cx = cx0; cx <= cx1; ++cx)
+        for (int64_t cy = cy0; cy <= cy1; ++cy) {
+          auto it = ends_.find(PackCell(cx, cy));
           if (it == ends_.end()) continue;
           for (int32_t s : it->second) {
             if (s < from || s >= best) continue;

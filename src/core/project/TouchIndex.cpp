@@ -12,7 +12,7 @@ namespace {
 // Appended or moved vertices kept beside the grid before it is built again.
 constexpr size_t kMaxExtra = 32;
 // The grid has at most about this many cells per indexed vertex.
-constexpr double kCellsPerVertex = 2.0;
+constexpr double kCellsPerVertex = 0.5;
 
 int64_t FloorDiv(int64_t a, int64_t b) {
   const int64_t q = a / b;
@@ -21,16 +21,17 @@ int64_t FloorDiv(int64_t a, int64_t b) {
 
 }  // namespace
 
-TouchIndex::TouchIndex(const TMDIChild& w, double tol) : w_(w), tol_(tol) {
+TouchIndex::TouchIndex(const TMDIChild& w, double tol)
+    : w_(w), tol_(tol), reach_(tol > 0 ? int64_t(std::min(std::ceil(tol), 1.0e12)) : 0) {
   Build();
 }
 
-int64_t TouchIndex::CellX(int32_t x) const {
-  return FloorDiv(int64_t(x) - minX_, cell_);
+int64_t TouchIndex::CellX(int64_t x) const {
+  return FloorDiv(x - minX_, cell_);
 }
 
-int64_t TouchIndex::CellY(int32_t y) const {
-  return FloorDiv(int64_t(y) - minY_, cell_);
+int64_t TouchIndex::CellY(int64_t y) const {
+  return FloorDiv(y - minY_, cell_);
 }
 
 bool TouchIndex::Touch(const TPoint& a, const TPoint& b) const {
@@ -43,7 +44,9 @@ const TPoint& TouchIndex::At(int fig, int v) const {
 
 // Every vertex of every listed figure, at its current point. Cells are at
 // least as wide as the tolerance (touching vertices lie in neighbouring
-// cells) and wide enough that the grid stays near the number of vertices.
+// cells) and wide enough that the grid stays below the number of vertices:
+// with millions of vertices the grid's memory, not the scan of a cell,
+// is what costs.
 void TouchIndex::Build() {
   indexed_ = w_.FigCount();
   extra_.clear();
@@ -70,17 +73,20 @@ void TouchIndex::Build() {
 
   // Counting sort by cell; figures and vertices go in ascending order, so
   // each cell's entries come out ordered by (figure, vertex).
-  std::vector<uint32_t> count(size_t(gx_ * gy_) + 1, 0);
+  // The cell starts serve as fill positions and are shifted back after, so
+  // that a project of millions of vertices touches no second array.
+  start_.assign(size_t(gx_ * gy_) + 1, 0);
   auto cellOf = [&](const TPoint& q) { return size_t(CellY(q.Y) * gx_ + CellX(q.X)); };
   for (int f = 0; f < indexed_; ++f)
-    for (const TPoint& q : w_.Fig(f).p) ++count[cellOf(q) + 1];
-  for (size_t k = 1; k < count.size(); ++k) count[k] += count[k - 1];
-  start_ = count;
-  entries_.assign(n, Entry{0, 0});
+    for (const TPoint& q : w_.Fig(f).p) ++start_[cellOf(q) + 1];
+  for (size_t k = 1; k < start_.size(); ++k) start_[k] += start_[k - 1];
+  entries_.resize(n);
   for (int f = 0; f < indexed_; ++f) {
     const auto& p = w_.Fig(f).p;
-    for (size_t v = 0; v < p.size(); ++v) entries_[count[cellOf(p[v])]++] = {f, int32_t(v)};
+    for (size_t v = 0; v < p.size(); ++v) entries_[start_[cellOf(p[v])]++] = {f, int32_t(v)};
   }
+  for (size_t k = start_.size() - 1; k > 0; --k) start_[k] = start_[k - 1];
+  start_[0] = 0;
   touchers_.resize(size_t(indexed_));
 }
 

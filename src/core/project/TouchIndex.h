@@ -1,8 +1,9 @@
 #pragma once
 // TouchIndex: the vertices of a project's figures in a flat grid of square
 // cells at least as wide as the joining tolerance, so that the vertices
-// touching a point (x and y each within the tolerance) lie in the 3 x 3
-// cells around it. Within a cell, vertices are ordered by figure, so a
+// touching a point (x and y each within the tolerance) lie in the cells
+// that the tolerance square around it reaches: at most 3 x 3, mostly one.
+// Within a cell, vertices are ordered by figure, so a
 // search skips a figure's own vertices and the figures it no longer needs.
 // Figures appended later and vertices the plan moves go to a short list
 // beside the grid; when that list grows, the grid is built again.
@@ -59,16 +60,16 @@ class TouchIndex {
     bool known = false;
   };
   void Build();
-  int64_t CellX(int32_t x) const;
-  int64_t CellY(int32_t y) const;
+  int64_t CellX(int64_t x) const;
+  int64_t CellY(int64_t y) const;
   bool Touch(const TPoint& a, const TPoint& b) const;
   const TPoint& At(int fig, int v) const;
-  // Calls f(entry) for the entries of the 3 x 3 cells around q whose cell
-  // does not hold only figure skip (-1: none); f returns false to stop.
+  // Calls f(entry) for the entries of the cells around q whose cell does
+  // not hold only figure skip (-1: none); f returns false to stop.
   template <class F>
   bool ForEachNear(const TPoint& q, int skip, F f) const;
-  // Calls g(cell) for the grid cells around q (the cell of q and its eight
-  // neighbours inside the grid) until g answers false; false then.
+  // Calls g(cell) for the grid cells that the tolerance square around q
+  // reaches until g answers false; false then.
   template <class G>
   bool ForEachCellAround(const TPoint& q, G g) const;
   // The same for the entries of one figure.
@@ -79,6 +80,7 @@ class TouchIndex {
   const TMDIChild& w_;
   double tol_;
   int64_t cell_ = 1;
+  int64_t reach_ = 0;  // the tolerance rounded up: touching points lie within it
   int64_t minX_ = 0, minY_ = 0;
   int64_t gx_ = 0, gy_ = 0;
   int indexed_ = 0;
@@ -92,9 +94,14 @@ class TouchIndex {
 
 template <class G>
 bool TouchIndex::ForEachCellAround(const TPoint& q, G g) const {
-  const int64_t cx = CellX(q.X), cy = CellY(q.Y);
-  for (int64_t j = std::max<int64_t>(cy - 1, 0); j <= std::min<int64_t>(cy + 1, gy_ - 1); ++j)
-    for (int64_t i = std::max<int64_t>(cx - 1, 0); i <= std::min<int64_t>(cx + 1, gx_ - 1); ++i)
+  // Only the cells that the square of the tolerance around q reaches: one
+  // to three per axis, mostly one when the cells are wider than it.
+  const int64_t i0 = std::max<int64_t>(CellX(int64_t(q.X) - reach_), 0);
+  const int64_t i1 = std::min<int64_t>(CellX(int64_t(q.X) + reach_), gx_ - 1);
+  const int64_t j0 = std::max<int64_t>(CellY(int64_t(q.Y) - reach_), 0);
+  const int64_t j1 = std::min<int64_t>(CellY(int64_t(q.Y) + reach_), gy_ - 1);
+  for (int64_t j = j0; j <= j1; ++j)
+    for (int64_t i = i0; i <= i1; ++i)
       if (!g(std::size_t(j * gx_ + i))) return false;
   return true;
 }
