@@ -18,14 +18,10 @@ namespace {
 namespace fs = std::filesystem;
 
 using testing::CliRun;
+using testing::ReadText;
 
 CliRun FiguresCli(const std::string& arguments) {
   return testing::RunCli(arguments, false);
-}
-
-std::string ReadText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 TEST(FiguresCommand, ListsTheProjectViewOrTheRawReaderOutput) {

@@ -13,17 +13,13 @@ namespace tresmont {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ReadText;
 using testing::RunCliApart;
 using testing::TempFolder;
 
 // A 40 x 30 mm frame with a triangle inside.
 constexpr const char* kPattern =
     "IN;SP1;PU0,0;PD1600,0,1600,1200,0,1200,0,0;PU400,300;PD1200,300,800,900,400,300;PU;";
-
-std::string ReadText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // "total N figures ..." of the figures listing.
 std::string Total(const fs::path& file) {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace tresmont::testing {
@@ -51,6 +53,12 @@ inline CliRun RunCliApart(const std::string& arguments) {
   }
   std::filesystem::remove(errFile);
   return r;
+}
+
+// The whole of a file the tool wrote ("" when there is none).
+inline std::string ReadText(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 }  // namespace tresmont::testing
