@@ -7,7 +7,7 @@
 
 #include "commands/CliTexts.h"
 #include "commands/Commands.h"
-#include "commands/ProjectInput.h"
+#include "commands/GeneratorSource.h"
 #include "generators/Zaginacz.h"
 #include "geometry/Units.h"
 #include "project/okno_plt.h"
@@ -25,22 +25,10 @@ struct BenderOptions {
 };
 
 int RunBender(const BenderOptions& o) {
-  HeadlessKonfig headless(KonfigFolder(o.config, std::filesystem::temp_directory_path()));
-  if (!o.config.empty() && !headless.Apply(o.config)) {
-    std::cerr << "error: cannot open " << o.config << "\n";
-    return 2;
-  }
-  TDlgkonfig& konfig = headless.konfig();
-  headless.Done();
-  CliTexts texts;
-
-  PrintedProjectHost host;
-  TMDIChild source(konfig, host);
-  ProjectSettings s = ProjectSettingsFrom(konfig);
-  s.reader.MaxPoints = o.maxPoints;
-  ProjectSettings unplanned = s;
-  unplanned.WorkMode = -1;
-  if (const auto failed = LoadCutFile(source, o.file, o.type, &unplanned)) return *failed;
+  GeneratorSource in(o.config);
+  if (const auto failed = in.Load(o.file, o.type, o.maxPoints)) return *failed;
+  TMDIChild& source = in.drawing();
+  const CliTexts& texts = in.texts();
 
   auto refuse = [&](const char* key) {
     std::cerr << "error: " << texts.Text("Arch_cutting", key) << " "
@@ -62,7 +50,8 @@ int RunBender(const BenderOptions& o) {
       return 1;
   }
   const NotchingPath path = MakeNotchingPath(ProfileOf(source), MmNaJednostki(o.depth));
-  TMDIChild notches(konfig, host);
+  TMDIChild notches(in.konfig(), in.host());
+  ProjectSettings s = in.settings();
   s.WorkMode = 0;
   notches.SetSettings(s);
   notches.ImportFileType = source.ImportFileType;

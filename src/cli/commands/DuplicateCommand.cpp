@@ -9,7 +9,7 @@
 
 #include "commands/CliTexts.h"
 #include "commands/Commands.h"
-#include "commands/ProjectInput.h"
+#include "commands/GeneratorSource.h"
 #include "generators/Dupl_Plt.h"
 #include "generators/DuplicationParameters.h"
 #include "project/okno_plt.h"
@@ -54,22 +54,10 @@ DuplicationParameters ParametersFor(const DuplicateOptions& o, const DuplicatePa
 }
 
 int RunDuplicate(const DuplicateOptions& o) {
-  HeadlessKonfig headless(KonfigFolder(o.config, std::filesystem::temp_directory_path()));
-  if (!o.config.empty() && !headless.Apply(o.config)) {
-    std::cerr << "error: cannot open " << o.config << "\n";
-    return 2;
-  }
-  TDlgkonfig& konfig = headless.konfig();
-  headless.Done();
-  CliTexts texts;
-
-  PrintedProjectHost host;
-  TMDIChild pattern(konfig, host);
-  ProjectSettings s = ProjectSettingsFrom(konfig);
-  s.reader.MaxPoints = o.maxPoints;
-  ProjectSettings unplanned = s;
-  unplanned.WorkMode = -1;  // the pattern's own plan is not needed
-  if (const auto failed = LoadCutFile(pattern, o.file, o.type, &unplanned)) return *failed;
+  GeneratorSource in(o.config);
+  if (const auto failed = in.Load(o.file, o.type, o.maxPoints)) return *failed;
+  TMDIChild& pattern = in.drawing();
+  const CliTexts& texts = in.texts();
 
   const DuplicatePattern pat = DuplicatePatternOf(pattern);
   const DuplicationParameters p = ParametersFor(o, pat, texts);
@@ -81,7 +69,8 @@ int RunDuplicate(const DuplicateOptions& o) {
     return 1;
   }
 
-  TMDIChild copies(konfig, host);
+  TMDIChild copies(in.konfig(), in.host());
+  ProjectSettings s = in.settings();
   s.WorkMode = 0;
   copies.SetSettings(s);
   copies.ImportFileType = pattern.ImportFileType;
