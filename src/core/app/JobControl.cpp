@@ -15,7 +15,6 @@
 namespace tresmont {
 
 namespace {
-constexpr Clock::Ms kSettle{10};
 
 // Work modes whose programs the cut writes (the others have their own writers).
 bool PlainCutMode(int mode) {
