@@ -106,10 +106,12 @@ DuplicationCheck CheckDuplicationParameters(const DuplicationParameters& p, doub
                                             bool overlapAccepted) {
   if (p.iloscElWwierszu <= 0) return DuplicationCheck::BlednaIloscElem;
   if (p.iloscWierszy <= 0) return DuplicationCheck::BlednaIloscWierszy;
-  if (p.przesMdzyEl < widthMm && !overlapAccepted) return DuplicationCheck::ElNachodzaNaSiebie;
-  if (p.przesMdzyWier < heightMm) return DuplicationCheck::BlednePrzesMdzyWier;
-  if (p.odlElOdLaczPion >= p.przesMdzyEl - widthMm) return DuplicationCheck::OdlLacznikaPionZaDuza;
-  if (p.odlElOdLaczPoziom >= p.przesMdzyWier - heightMm) return DuplicationCheck::OdlLacznikaPoziomZaDuza;
+  // Each test is written as "not within", so a value that is not a number
+  // (from the command line) is refused instead of passing every comparison.
+  if (!(p.przesMdzyEl >= widthMm) && !overlapAccepted) return DuplicationCheck::ElNachodzaNaSiebie;
+  if (!(p.przesMdzyWier >= heightMm)) return DuplicationCheck::BlednePrzesMdzyWier;
+  if (!(p.odlElOdLaczPion < p.przesMdzyEl - widthMm)) return DuplicationCheck::OdlLacznikaPionZaDuza;
+  if (!(p.odlElOdLaczPoziom < p.przesMdzyWier - heightMm)) return DuplicationCheck::OdlLacznikaPoziomZaDuza;
   return DuplicationCheck::Ok;
 }
 

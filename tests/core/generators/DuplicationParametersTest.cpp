@@ -1,7 +1,9 @@
 // The duplicate's parameters: defaults for a pattern, the checks of a run in
 // their order, and the parameter file next to the pattern.
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include <cmath>
 
 #include <filesystem>
 #include <fstream>
@@ -85,6 +87,16 @@ TEST(DuplicationParameters, ChecksComeInTheirOrder) {
        DuplicationCheck::OdlLacznikaPoziomZaDuza},
       {"runs just inside", [](DuplicationParameters& p) { p.odlElOdLaczPion = p.odlElOdLaczPoziom = 9.9; },
        false, DuplicationCheck::Ok},
+      // Not a number (as the command line can give): refused at the first check it meets.
+      {"spacing not a number", [](DuplicationParameters& p) { p.przesMdzyEl = std::nan(""); }, false,
+       DuplicationCheck::ElNachodzaNaSiebie},
+      {"spacing not a number, overlap accepted",
+       [](DuplicationParameters& p) { p.przesMdzyEl = std::nan(""); }, true,
+       DuplicationCheck::OdlLacznikaPionZaDuza},
+      {"row spacing not a number", [](DuplicationParameters& p) { p.przesMdzyWier = std::nan(""); }, false,
+       DuplicationCheck::BlednePrzesMdzyWier},
+      {"horizontal run not a number", [](DuplicationParameters& p) { p.odlElOdLaczPoziom = std::nan(""); },
+       false, DuplicationCheck::OdlLacznikaPoziomZaDuza},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
