@@ -14,6 +14,7 @@ namespace {
 
 using testing::Block;
 using testing::Dxf;
+using testing::ClosedSquare10;
 using testing::Ent;
 using testing::ReadAll;
 using testing::ReadResult;
@@ -38,16 +39,7 @@ Box Mm(int x0, int y0, int x1, int y1) {
 }
 
 // A closed 10 mm square with its corner at the block's origin.
-const std::string kSquare = Ent("LWPOLYLINE", {{90, "4"},
-                                               {70, "1"},
-                                               {10, "0"},
-                                               {20, "0"},
-                                               {10, "10"},
-                                               {20, "0"},
-                                               {10, "10"},
-                                               {20, "10"},
-                                               {10, "0"},
-                                               {20, "10"}});
+const std::string kSquare = ClosedSquare10();
 
 TEST(DxfBlocks, InsertPutsTheBlockInPlace) {
   struct Case {

@@ -16,6 +16,7 @@ namespace tresmont {
 namespace {
 
 using testing::Dxf;
+using testing::ClosedSquare10;
 using testing::Ent;
 using testing::Pairs;
 using testing::ReadAll;
@@ -39,18 +40,7 @@ TEST(DxfReader, ReadsEveryEntityKind) {
       {"LINE with its end given first",
        Ent("LINE", {{11, "1"}, {21, "2"}, {10, "3.5"}, {20, "-4"}}),
        {{140, -160}, {40, 80}}},
-      {"LWPOLYLINE closed",
-       Ent("LWPOLYLINE", {{90, "4"},
-                          {70, "1"},
-                          {10, "0"},
-                          {20, "0"},
-                          {10, "10"},
-                          {20, "0"},
-                          {10, "10"},
-                          {20, "10"},
-                          {10, "0"},
-                          {20, "10"}}),
-       {{0, 0}, {400, 0}, {400, 400}, {0, 400}, {0, 0}}},
+      {"LWPOLYLINE closed", ClosedSquare10(), {{0, 0}, {400, 0}, {400, 400}, {0, 400}, {0, 0}}},
       {"LWPOLYLINE without flags",
        Ent("LWPOLYLINE", {{90, "2"}, {10, "0"}, {20, "0"}, {10, "5"}, {20, "5"}}),
        {{0, 0}, {200, 200}}},

@@ -19,6 +19,20 @@ inline std::string Ent(const char* name, Pairs groups) {
   return s;
 }
 
+// A closed 10 mm square with its corner at the origin, as one LWPOLYLINE.
+inline std::string ClosedSquare10() {
+  return Ent("LWPOLYLINE", {{90, "4"},
+                            {70, "1"},
+                            {10, "0"},
+                            {20, "0"},
+                            {10, "10"},
+                            {20, "0"},
+                            {10, "10"},
+                            {20, "10"},
+                            {10, "0"},
+                            {20, "10"}});
+}
+
 // A drawing of these entities, with these blocks (BLOCK ... ENDBLK) before.
 inline std::string Dxf(const std::string& entities, const std::string& blocks = {}) {
   std::string s = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n  0\nENDSEC\n";

@@ -14,6 +14,7 @@ namespace {
 
 using testing::Block;
 using testing::Dxf;
+using testing::ClosedSquare10;
 using testing::Ent;
 using testing::ReadAll;
 using testing::ReadResult;
@@ -60,16 +61,7 @@ TEST(ReaderPointLimit, EveryReaderStopsPastTheLimitAndNamesIt) {
     int type;
     bool fails;
   };
-  const std::string square = Ent("LWPOLYLINE", {{90, "4"},
-                                                {70, "1"},
-                                                {10, "0"},
-                                                {20, "0"},
-                                                {10, "10"},
-                                                {20, "0"},
-                                                {10, "10"},
-                                                {20, "10"},
-                                                {10, "0"},
-                                                {20, "10"}});
+  const std::string square = ClosedSquare10();
   const Case cases[] = {
       {"HPGL figure at the limit", HpglPoints(int(kLimit)), kFileHpgl, false},
       {"HPGL figure one past it", HpglPoints(int(kLimit) + 1), kFileHpgl, true},
