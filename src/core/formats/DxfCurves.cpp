@@ -5,11 +5,11 @@
 #include <numbers>
 
 #include "geometry/Units.h"
+#include "geometry/matma.h"
 
 namespace tresmont {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr int32_t kMaxSplineDegree = 25;
 constexpr int32_t kMaxSplineCount = 1000000;
 

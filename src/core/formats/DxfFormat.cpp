@@ -31,10 +31,8 @@
 namespace tresmont {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 // Farthest a point may lie from the origin, plotter units (2.5 km), as for
 // every cut file.
-constexpr double kMaxCoordinate = 1e8;
 constexpr int kNoCode = -1;
 // Blocks inside blocks deeper than this are not drawn.
 constexpr int kMaxBlockDepth = 16;

@@ -28,7 +28,6 @@
 namespace tresmont {
 namespace {
 
-constexpr double kMaxCoordinate = 1e8;  // plotter units, as for every cut file
 constexpr double kPointsToMm = 127.0 / 360.0;
 constexpr size_t kMaxParams = 16;
 

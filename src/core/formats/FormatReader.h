@@ -16,6 +16,10 @@
 
 namespace tresmont {
 
+// The largest coordinate a reader accepts, in plotter units, for every cut
+// file type.
+inline constexpr double kMaxCoordinate = 1e8;
+
 enum class ReadErrorKind {
   None,
   MalformedNumber,  // text where a number was required

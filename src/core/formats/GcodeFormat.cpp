@@ -17,8 +17,6 @@
 namespace tresmont {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kMaxCoordinate = 1e8;  // plotter units, as for every cut file
 constexpr double kMaxArcSegments = 4.0e6;
 constexpr double kNoPoint = 2147483647.0;
 

@@ -33,7 +33,6 @@ constexpr int kPenCount = 257;
 // one endless run of digits take unbounded memory.
 constexpr size_t kMaxNumberText = 64;
 // Coordinates beyond this many plotter units (2.5 km) are treated as garbage.
-constexpr double kMaxCoordinate = 1e8;
 
 // Commands are kept as a code of their one or two letters.
 constexpr uint16_t Cmd(char a, char b = 0) {

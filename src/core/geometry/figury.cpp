@@ -8,15 +8,6 @@
 #include "geometry/matma.h"
 
 namespace tresmont {
-namespace {
-
-int32_t Clamp32(int64_t v) {
-  return int32_t(
-      std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
-}  // namespace
-
 void tfigura::ObliczObwiednie() {
   if (p.empty()) return;
   TPoint lo = p.front(), hi = p.front();

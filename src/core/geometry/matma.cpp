@@ -12,8 +12,6 @@
 namespace tresmont {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 double Dx(const TPoint& a, const TPoint& b) {
   return double(int64_t(b.X) - a.X);
 }

@@ -2,7 +2,9 @@
 // Plane geometry over figure points: distances, direction and turning
 // angles, line equations, segment crossings, tolerant comparison and
 // polyline reduction. Angles are radians, counter-clockwise from +X.
+#include <algorithm>
 #include <cstdint>
+#include <numbers>
 
 #include "geometry/Points.h"
 #include "geometry/Units.h"
@@ -10,6 +12,20 @@
 namespace tresmont {
 
 class tfigura;
+
+inline constexpr double kPi = std::numbers::pi;
+
+// A coordinate difference brought back into the plotter's 32-bit range.
+inline int32_t Clamp32(int64_t v) {
+  return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+// Division rounding towards minus infinity: the grid cell of a coordinate.
+inline int64_t FloorDiv(int64_t a, int64_t b) {
+  int64_t q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  return q;
+}
 
 // Line y = a*x + b through two points. A vertical line keeps its x in b and
 // its direction in the sign of a; for coincident points only punkt is set.

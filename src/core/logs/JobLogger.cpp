@@ -118,7 +118,7 @@ std::string Shortest(float v) {
   const auto r = std::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
 }
-std::string OneDecimal(double v) {
+std::string FixedOneDecimal(double v) {
   char buf[64];
   const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 1);
   return std::string(buf, r.ptr);
@@ -147,7 +147,7 @@ std::string TJobLogger::Render() const {
   add("CuttingSpeed", std::to_string(FJob.FCuttingSpeed));
   add("CuttingAnglePause", std::to_string(FJob.FCuttingAnglePause));
   add("EstimatedCuttingTime", std::to_string(FJob.FEstimatedCuttingTime));
-  add("CuttingLenght", OneDecimal(FJob.FCuttingLenght));
+  add("CuttingLenght", FixedOneDecimal(FJob.FCuttingLenght));
   std::ostringstream out;
   doc.save(out, "  ", pugi::format_indent, pugi::encoding_utf8);
   return out.str();

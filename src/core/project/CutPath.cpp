@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geometry/figury.h"
+#include "geometry/matma.h"
 #include "project/okno_plt.h"
 
 namespace tresmont {
@@ -17,10 +18,6 @@ bool GentleTurn(const tfigura& f, std::size_t v) {
 namespace {
 
 constexpr int kSerialMode = 2;
-
-int32_t Clamp32(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
 
 // One figure being walked. The walk keeps these on a stack of its own:
 // chains of joins in large projects are far deeper than the call stack

@@ -16,8 +16,6 @@ namespace tresmont {
 
 namespace {
 
-constexpr size_t kNeighbours = 22;
-constexpr int64_t kLevelPenalty = 500000000;
 constexpr int64_t kMaxCellsPerBox = 64;
 
 }  // namespace

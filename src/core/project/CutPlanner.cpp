@@ -21,10 +21,8 @@ namespace {
 
 constexpr double kTurnThreshold = 0.6283185307179586;  // 36 degrees
 constexpr int32_t kFrameMargin = 400;                  // 10 mm
-constexpr size_t kNeighbours = 22;
 constexpr int kLargeProject = 21;
 constexpr int kLargeContainer = 20;
-constexpr int64_t kLevelPenalty = 500000000;
 constexpr int kManyFigures = 9999;
 
 // Brings an angle into (-pi, pi].
@@ -33,10 +31,6 @@ double Normalized(double a) {
   while (a > pi) a -= 2 * pi;
   while (a <= -pi) a += 2 * pi;
   return a;
-}
-
-int32_t Clamp32(int64_t v) {
-  return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
 // Crossing count of vertex v against the edges of b: edges whose x range

@@ -31,6 +31,12 @@ class tfigura;
 class EventPump;
 class TouchIndex;
 
+// How many nearest figures a figure keeps as its neighbours in large
+// projects, and what a neighbour's distance gains when it lies on an outer
+// level or inside the figure (so such figures come last).
+inline constexpr size_t kNeighbours = 22;
+inline constexpr int64_t kLevelPenalty = 500000000;
+
 enum class CutPlanOutcome {
   Complete,    // every figure joined, polaczony true
   Touching,    // every figure joined by touching alone (polaczony unchanged)

@@ -5,6 +5,7 @@
 
 #include "config/konfig.h"
 #include "geometry/Units.h"
+#include "geometry/matma.h"
 #include "project/okno_plt.h"
 
 namespace tresmont {
@@ -53,10 +54,6 @@ class WriterSink final : public CutPathSink {
   const int32_t cornerPause_;
   const bool front_, back_;
 };
-
-int32_t Clamp32(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
 
 }  // namespace
 

@@ -9,12 +9,6 @@
 namespace tresmont {
 namespace {
 
-int64_t FloorDiv(int64_t a, int64_t b) {
-  int64_t q = a / b;
-  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-  return q;
-}
-
 uint64_t PackCell(int64_t cx, int64_t cy) {
   return (uint64_t(uint32_t(int32_t(cx))) << 32) | uint32_t(int32_t(cy));
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/matma.h"
 #include "project/okno_plt.h"
 
 namespace tresmont {
@@ -13,11 +14,6 @@ namespace {
 constexpr size_t kMaxExtra = 32;
 // The grid has at most about this many cells per indexed vertex.
 constexpr double kCellsPerVertex = 0.5;
-
-int64_t FloorDiv(int64_t a, int64_t b) {
-  const int64_t q = a / b;
-  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
 
 }  // namespace
 
