@@ -3,22 +3,10 @@
 
 #include "controller/Commands.h"
 #include "controller/PlotState.h"
+#include "sim/CommandBytes.h"
 #include "sim/VirtualCutter.h"
 
 namespace tresmont {
-
-namespace {
-
-int32_t I32(const uint8_t* b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-                              (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24));
-}
-
-uint16_t U16(const uint8_t* b) {
-  return static_cast<uint16_t>(b[0] | (b[1] << 8));
-}
-
-}  // namespace
 
 void VirtualCutter::Immediate(const Command& c) {
   switch (c.Letter()) {

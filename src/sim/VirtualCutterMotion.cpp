@@ -11,20 +11,12 @@
 #include "controller/PlotState.h"
 #include "geometry/Units.h"
 #include "program/SpeedPlanner.h"
+#include "sim/CommandBytes.h"
 #include "sim/VirtualCutter.h"
 
 namespace tresmont {
 
 namespace {
-
-uint32_t U24(const uint8_t* b) {
-  return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-         (static_cast<uint32_t>(b[2]) << 16);
-}
-
-int32_t I32(const uint8_t* b) {
-  return static_cast<int32_t>(U24(b) | (static_cast<uint32_t>(b[3]) << 24));
-}
 
 // The end-of-move limit as the firmware unpacks it from byte 14 and the
 // high bits of the turntable field and of the flags.

@@ -16,8 +16,8 @@ namespace tresmont::cli {
 
 namespace {
 
-struct Options {
-  MachineOptions machine;
+struct CalibrateOptions {
+  LinkOptions machine;
   std::vector<double> x, y;
   bool reset = false;
 };
@@ -27,7 +27,7 @@ void PrintFactors(Controller& ctl) {
               double(ctl.CalibrationZ));
 }
 
-int Run(const Options& o) {
+int Run(const CalibrateOptions& o) {
   int exitCode = 0;
   auto m = OpenedMachine::Open(o.machine, exitCode);
   if (!m) return exitCode;
@@ -66,7 +66,7 @@ int Run(const Options& o) {
 }  // namespace
 
 void AddCalibrateCommand(CLI::App& app, Context& context) {
-  auto o = std::make_shared<Options>();
+  auto o = std::make_shared<CalibrateOptions>();
   auto* sub = app.add_subcommand("calibrate", "Show or store the controller's axis calibration factors");
   o->machine.Add(*sub);
   sub->add_option("--x", o->x, "X: commanded and measured distance")->expected(2);

@@ -57,7 +57,7 @@ struct CutOptions {
 // The operator plugs a pulled cable back in after this long.
 constexpr Clock::Ms kReplugAfter{5000};
 
-class PrintedMessages final : public ControllerMessages {
+class CutMessages final : public ControllerMessages {
  public:
   void Error(std::string_view section, std::string_view key, std::string_view header) override {
     ++errors;
@@ -196,7 +196,7 @@ int RunCut(const CutOptions& o) {
   SteadyClock steadyClock;
   Clock& clock = o.realtime ? static_cast<Clock&>(steadyClock) : virtualClock;
   ScriptedEventPump pump;
-  PrintedMessages messages;
+  CutMessages messages;
   VirtualCutter cutter(clock, *model);
   TfUsb usb(cutter, cmd, clock);
   usb.Create();

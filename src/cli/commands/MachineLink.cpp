@@ -16,13 +16,13 @@ class StderrMessages final : public ControllerMessages {
 };
 }  // namespace
 
-void MachineOptions::Add(CLI::App& sub) {
+void LinkOptions::Add(CLI::App& sub) {
   model = kDefaultCutterModel;
   sub.add_flag("--virtual", isVirtual, "Use the virtual cutter instead of a real controller");
   sub.add_option("--model", model, "Model of the virtual cutter: " + CutterModelCodes());
 }
 
-std::unique_ptr<OpenedMachine> OpenedMachine::Open(const MachineOptions& o, int& exitCode) {
+std::unique_ptr<OpenedMachine> OpenedMachine::Open(const LinkOptions& o, int& exitCode) {
   std::unique_ptr<OpenedMachine> m(new OpenedMachine);
   m->isVirtual_ = o.isVirtual;
   if (o.isVirtual) {

@@ -12,7 +12,7 @@
 
 namespace tresmont::cli {
 
-struct MachineOptions {
+struct LinkOptions {
   bool isVirtual = false;
   std::string model;
   void Add(CLI::App& sub);
@@ -22,7 +22,7 @@ class OpenedMachine {
  public:
   // nullptr (after saying why on stderr, exit code in exitCode) when no
   // controller answers.
-  static std::unique_ptr<OpenedMachine> Open(const MachineOptions& o, int& exitCode);
+  static std::unique_ptr<OpenedMachine> Open(const LinkOptions& o, int& exitCode);
   Controller& ctl() { return *ctl_; }
   Clock& clock() { return clock_; }
   bool isVirtual() const { return isVirtual_; }

@@ -16,8 +16,8 @@ namespace tresmont::cli {
 
 namespace {
 
-struct Options {
-  MachineOptions machine;
+struct MemoryOptions {
+  LinkOptions machine;
   std::string name;
   double value = 0;
   std::string file;
@@ -28,7 +28,7 @@ void Print(Controller& ctl) {
     std::cout << p.name << " " << MemoryParameterValue(ctl.Memory, p) << "\n";
 }
 
-int Show(const Options& o) {
+int Show(const MemoryOptions& o) {
   int exitCode = 0;
   auto m = OpenedMachine::Open(o.machine, exitCode);
   if (!m) return exitCode;
@@ -40,7 +40,7 @@ int Show(const Options& o) {
   return 0;
 }
 
-int Set(const Options& o) {
+int Set(const MemoryOptions& o) {
   const MemoryParameter* p = FindMemoryParameter(o.name);
   if (!p || p->width == MemoryWidth::Float32) {
     std::cerr << "no settable parameter is named \"" << o.name << "\"; choose one of";
@@ -80,7 +80,7 @@ const char* RestoreRefusal(const FactoryRestoreResult& r) {
   }
 }
 
-int Restore(const Options& o) {
+int Restore(const MemoryOptions& o) {
   // The file is checked before the controller is even opened.
   std::vector<uint8_t> bytes;
   {
@@ -121,7 +121,7 @@ int Restore(const Options& o) {
 }  // namespace
 
 void AddMemoryCommand(CLI::App& app, Context& context) {
-  auto o = std::make_shared<Options>();
+  auto o = std::make_shared<MemoryOptions>();
   auto* sub =
       app.add_subcommand("memory", "Read or set the controller's parameter memory (machine geometry)");
   o->machine.Add(*sub);

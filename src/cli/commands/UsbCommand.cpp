@@ -12,7 +12,7 @@ namespace tresmont::cli {
 
 namespace {
 
-class PrintedMessages final : public ControllerMessages {
+class UsbMessages final : public ControllerMessages {
  public:
   void Error(std::string_view section, std::string_view key, std::string_view header) override {
     std::cerr << "error " << section << "/" << key << (header.empty() ? "" : " (") << header
@@ -34,7 +34,7 @@ void AddUsbCommand(CLI::App& app, Context& context) {
     const CommandLine cmd(*args);
     SteadyClock clock;
     ScriptedEventPump pump;
-    PrintedMessages messages;
+    UsbMessages messages;
     TfUsb usb(port, cmd, clock);
     usb.Create();
     const auto devices = usb.DevList();

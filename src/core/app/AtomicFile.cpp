@@ -14,7 +14,7 @@ std::filesystem::path TempNameFor(const std::filesystem::path& target) {
   auto name = target.filename().string() + ".tmp" + std::to_string(rd() % 1000000);
   return target.parent_path() / name;
 }
-std::error_code LastError() {
+std::error_code LastWriteError() {
   return std::error_code(errno ? errno : EIO, std::generic_category());
 }
 }  // namespace
@@ -23,7 +23,7 @@ AtomicFileWriter::AtomicFileWriter(std::filesystem::path target)
     : target_(std::move(target)), temp_(TempNameFor(target_)) {
   errno = 0;
   file_ = std::fopen(temp_.string().c_str(), "wb");
-  if (!file_) error_ = LastError();
+  if (!file_) error_ = LastWriteError();
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -39,20 +39,20 @@ std::error_code AtomicFileWriter::Write(std::string_view bytes) {
   if (error_) return error_;
   errno = 0;
   if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
-    error_ = LastError();
+    error_ = LastWriteError();
   return error_;
 }
 
 std::error_code AtomicFileWriter::Commit() {
   if (!file_) return error_ ? error_ : std::make_error_code(std::errc::bad_file_descriptor);
   errno = 0;
-  if (!error_ && std::fflush(file_) != 0) error_ = LastError();
+  if (!error_ && std::fflush(file_) != 0) error_ = LastWriteError();
   // On the disk before the rename, so that a power cut cannot leave the new
   // name on an empty file.
-  if (!error_ && ::fsync(::fileno(file_)) != 0) error_ = LastError();
+  if (!error_ && ::fsync(::fileno(file_)) != 0) error_ = LastWriteError();
   std::FILE* f = file_;
   file_ = nullptr;
-  if (std::fclose(f) != 0 && !error_) error_ = LastError();
+  if (std::fclose(f) != 0 && !error_) error_ = LastWriteError();
   std::error_code ec = error_;
   if (!ec) std::filesystem::rename(temp_, target_, ec);
   if (ec) {

@@ -17,15 +17,15 @@ namespace {
 
 constexpr int kSampling = 250;
 
-bool InNeighbours(const tfigura& s, int t) {
-  return std::find(s.tab_naj.begin(), s.tab_naj.end(), t) != s.tab_naj.end();
-}
-
 void Consider(JoinCandidate& best, int t, int tv, int s, int sv, int64_t cost) {
   if (cost < best.cost) best = {t, tv, s, sv, cost};
 }
 
 }  // namespace
+
+bool InNeighbours(const tfigura& s, int t) {
+  return std::find(s.tab_naj.begin(), s.tab_naj.end(), t) != s.tab_naj.end();
+}
 
 TPoint ShiftedBy(const TPoint& p, int32_t by) {
   return {int32_t(std::clamp<int64_t>(int64_t(p.X) + by, INT32_MIN, INT32_MAX)),

@@ -147,6 +147,8 @@ inline int64_t LargeContainerCost(int64_t d2) {
 inline int64_t LargeGlobalCost(int64_t d2, int32_t wt, int32_t ws) {
   return SaturatedCost(__int128(d2) * wt * ws);
 }
+// Whether figure t is among the neighbours of s (large projects).
+bool InNeighbours(const tfigura& s, int t);
 // A vertex moved by `by` on both axes (container joins keep levels apart).
 TPoint ShiftedBy(const TPoint& p, int32_t by);
 // Every n-th vertex is sampled: n = max(1, round((count - 1) / 250)).

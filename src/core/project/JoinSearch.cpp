@@ -11,10 +11,6 @@ namespace {
 
 constexpr size_t kRebuildAbove = 256;  // entries; smaller trees just skip the dead
 
-bool InNeighbours(const tfigura& s, int t) {
-  return std::find(s.tab_naj.begin(), s.tab_naj.end(), t) != s.tab_naj.end();
-}
-
 }  // namespace
 
 bool JoinSearch::After::operator()(const Cand& a, const Cand& b) const {

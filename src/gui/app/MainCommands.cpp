@@ -16,14 +16,11 @@
 #include "gui/app/Komunikat.h"
 #include "gui/app/MainForm.h"
 #include "gui/app/MainFormCutFileHost.h"
+#include "gui/app/QtText.h"
 
 namespace tresmont {
 
 namespace {
-
-QString ToQ(const std::filesystem::path& p) {
-  return QString::fromStdString(p.string());
-}
 
 // Opens a document with the desktop's handler; false when none took it.
 bool OpenWithDesktop(const std::filesystem::path& p) {

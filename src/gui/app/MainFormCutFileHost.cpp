@@ -8,15 +8,10 @@
 
 #include "gui/app/Komunikat.h"
 #include "gui/app/MainForm.h"
+#include "gui/app/QtText.h"
 #include "gui/app/StatusBarPanels.h"
 
 namespace tresmont {
-
-namespace {
-QString ToQ(const std::filesystem::path& p) {
-  return QString::fromStdString(p.string());
-}
-}  // namespace
 
 QWidget* MakePlaceholderProjectWindow(const QString& file) {
   auto* w = new QLabel(QFileInfo(file).fileName());

@@ -2,14 +2,11 @@
 // remembered folders and the open dialog's filter (the ".gcf" record).
 #include "config/konfig.h"
 #include "gui/app/MainForm.h"
+#include "gui/app/QtText.h"
 
 namespace tresmont {
 
 namespace {
-QString ToQ(const std::filesystem::path& p) {
-  return QString::fromStdString(p.string());
-}
-
 // The record keeps at most 79 characters of a folder; a longer one would come
 // back as a different, cut-off folder, so it is kept for this run only.
 bool FitsTheRecord(const QString& folder) {

@@ -10,14 +10,12 @@
 
 #include "app/NumericField.h"
 #include "gui/app/Komunikat.h"
+#include "gui/app/QtText.h"
 #include "gui/manual/TprzesunWindow.h"
 
 namespace tresmont {
 
 namespace {
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
 QLabel* Label(const char* name, const QString& text, QWidget* parent) {
   auto* l = new QLabel(text, parent);
   l->setObjectName(name);

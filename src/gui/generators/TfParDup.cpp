@@ -17,7 +17,7 @@
 namespace tresmont {
 namespace {
 
-constexpr const char* kSection = "Duplication_parameters";
+constexpr const char* kDuplicationSection = "Duplication_parameters";
 constexpr double kLargestMm = 100000;  // 100 m, beyond any block
 
 }  // namespace
@@ -125,7 +125,7 @@ TfParDup::TfParDup(TMainForm& form, const ProjectWindowServices& services, TMDIC
 }
 
 QString TfParDup::Txt(const char* key) const {
-  return form_.Txt(kSection, key);
+  return form_.Txt(kDuplicationSection, key);
 }
 
 void TfParDup::Show(const DuplicationParameters& p) {

@@ -18,7 +18,7 @@
 namespace tresmont {
 namespace {
 
-constexpr const char* kSection = "Arch_cutting";
+constexpr const char* kBenderSection = "Arch_cutting";
 constexpr double kDeepestMm = 9999;
 
 }  // namespace
@@ -61,7 +61,7 @@ TfZaginacz::TfZaginacz(TMainForm& form, const ProjectWindowServices& services, T
 }
 
 QString TfZaginacz::Txt(const char* key) const {
-  return form_.Txt(kSection, key);
+  return form_.Txt(kBenderSection, key);
 }
 
 void TfZaginacz::btnGenerujClick() {

@@ -4,14 +4,9 @@
 #include <QCursor>
 
 #include "gui/app/Komunikat.h"
+#include "gui/app/QtText.h"
 
 namespace tresmont {
-
-namespace {
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
-}  // namespace
 
 QString MotionHostWindow::Text(const MotionMessage& m) const {
   QString text = Q(texts_.dajTxt(m.section, m.key)) + Q(m.suffix);

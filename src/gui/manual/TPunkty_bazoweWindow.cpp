@@ -1,4 +1,5 @@
 #include "gui/manual/TPunkty_bazoweWindow.h"
+#include "gui/app/QtText.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -7,12 +8,6 @@
 #include <QVBoxLayout>
 
 namespace tresmont {
-
-namespace {
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
-}  // namespace
 
 TPunkty_bazoweWindow::TPunkty_bazoweWindow(TPunkty_bazowe& model, const tInterfejs& texts, QWidget* parent)
     : QDialog(parent), model_(model) {

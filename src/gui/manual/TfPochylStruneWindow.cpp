@@ -12,15 +12,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "gui/app/QtText.h"
 #include "gui/manual/TprzesunWindow.h"
 
 namespace tresmont {
-
-namespace {
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
-}  // namespace
 
 TfPochylStruneWindow::TfPochylStruneWindow(TfPochylStrune& model, const tInterfejs& texts, QWidget* parent)
     : QDialog(parent), model_(model) {

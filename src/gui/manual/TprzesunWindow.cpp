@@ -1,4 +1,5 @@
 #include "gui/manual/TprzesunWindow.h"
+#include "gui/app/QtText.h"
 
 #include <QButtonGroup>
 #include <QDoubleSpinBox>
@@ -12,12 +13,6 @@
 #include <QVBoxLayout>
 
 namespace tresmont {
-
-namespace {
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
-}  // namespace
 
 QDoubleSpinBox* MakeNumberField(const char* name, int decimals, double min, double max, QWidget* parent) {
   auto* f = new QDoubleSpinBox(parent);

@@ -16,14 +16,11 @@
 
 #include "app/Interfejs.h"
 #include "controller/PlotState.h"
+#include "gui/app/QtText.h"
 
 namespace tresmont {
 
 namespace {
-
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
 
 // The state bits the diagnostics show, under their names.
 struct NamedBit {

@@ -22,16 +22,11 @@
 #include "controller/MachineParams.h"
 #include "gui/app/Komunikat.h"
 #include "gui/app/MainForm.h"
+#include "gui/app/QtText.h"
 #include "gui/project/ProjectPainter.h"
 #include "project/CutProgram.h"
 
 namespace tresmont {
-
-namespace {
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
-}  // namespace
 
 TMDIChildWindow::TMDIChildWindow(TMainForm& form, const ProjectWindowServices& services, QWidget* parent)
     : QWidget(parent),
