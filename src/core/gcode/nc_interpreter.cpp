@@ -1,5 +1,6 @@
 #include "gcode/nc_interpreter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -162,6 +163,8 @@ void TGCInterpreter::LoadFile(const std::filesystem::path& AFile) {
 }
 
 void TGCInterpreter::LoadText(std::string_view text) {
+  const size_t expected = size_t(std::count(text.begin(), text.end(), '\n')) + 1;
+  FBlockList.reserve(std::min(expected, kMaxProgramLines));
   CharSource in;
   in.OpenBytes(std::string(text));
   LineSource lines(in);
@@ -190,6 +193,8 @@ void TGCInterpreter::SerchEntryPoint() {
 
 void TGCInterpreter::RunPrg() {
   if (FInterpretError != GCE_NO_ERROR) return;
+  // Every block run adds an entry; arcs add their points.
+  FToolPath.reserve(std::min(FBlockList.size() + 1, maxToolPath_));
   TGCPathPoint first;
   first.Power = FMachineSetup.SpindleSpeed;
   first.Move = true;
