@@ -52,10 +52,6 @@ class TGCInterpreter::LineSource {
 
 namespace {
 constexpr double kTwoPi = 2 * std::numbers::pi;
-
-uint16_t Col(size_t c) {
-  return uint16_t(c > 65535 ? 65535 : c);
-}
 }  // namespace
 
 TGCInterpreter::TGCInterpreter(double AFeedRate, double ASpeendelSpeed)

@@ -106,7 +106,9 @@ TEST_F(DadoRozImportTest, CompleteDrawingWithItsValuesInMillimetres) {
       EXPECT_EQ(f.ListaPPS[i].Power, 3500);
     }
     // The first vertex keeps the reader's corner pause; the program's dwell is at (0, 10) mm.
-    if (i > 0) EXPECT_EQ(f.ListaPPS[i].Pause, f.p[i] == (TPoint{0, 400}) ? 1500 : 0) << i;
+    if (i > 0) {
+      EXPECT_EQ(f.ListaPPS[i].Pause, f.p[i] == (TPoint{0, 400}) ? 1500 : 0) << i;
+    }
   }
 }
 

@@ -115,13 +115,18 @@ TEST_F(DadoRozImportWindow, SaveAsDxfWritesTheFileItsDialogAsksFor) {
   ASSERT_EQ(Windows().size(), 1);
   form_->mdiArea()->setActiveSubWindow(Windows().back());
   const auto out = dir_.path() / "saved.dxf";
-  QTimer::singleShot(100, [&out] {
+  // Answers the dialog once it shows, however long it takes to open.
+  QTimer answer;
+  answer.setInterval(20);
+  QObject::connect(&answer, &QTimer::timeout, [&out, &answer] {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
+        answer.stop();
         d->selectFile(QString::fromStdString(out.string()));
-        d->accept();
+        QMetaObject::invokeMethod(d, "accept");
       }
   });
+  answer.start();
   QAction* item = form_->MenuAction("FileSaveAsDXF");
   ASSERT_NE(item, nullptr);
   item->setEnabled(true);
