@@ -37,7 +37,8 @@ TEST(GcodeLexer, SplitsALineIntoTokens) {
 }
 
 TEST(GcodeLexer, RefusesANumberLongerThanSixtyFourCharacters) {
-  TGCLexer lex("X" + std::string(64, '1'));
+  const std::string longest = "X" + std::string(64, '1');  // the lexer looks at the text, never copies it
+  TGCLexer lex(longest);
   lex.GetNextToken();
   EXPECT_EQ(lex.GetNextToken(), tokInteger);
   const std::string longer = "X" + std::string(65, '1');
