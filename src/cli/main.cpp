@@ -24,6 +24,9 @@ int main(int argc, char** argv) {
   tresmont::cli::AddLogsCommand(app, context);
   tresmont::cli::AddDuplicateCommand(app, context);
   tresmont::cli::AddBenderCommand(app, context);
+  tresmont::cli::AddGcodeCommand(app, context);
+  tresmont::cli::AddExportDxfCommand(app, context);
+  tresmont::cli::AddImportDadoRozCommand(app, context);
 
   CLI11_PARSE(app, argc, argv);
   if (app.get_subcommands().empty()) std::cout << app.help();

@@ -22,5 +22,8 @@ void AddMemoryCommand(CLI::App& app, Context& context);
 void AddLogsCommand(CLI::App& app, Context& context);
 void AddDuplicateCommand(CLI::App& app, Context& context);
 void AddBenderCommand(CLI::App& app, Context& context);
+void AddGcodeCommand(CLI::App& app, Context& context);
+void AddExportDxfCommand(CLI::App& app, Context& context);
+void AddImportDadoRozCommand(CLI::App& app, Context& context);
 
 }  // namespace tresmont::cli

@@ -29,6 +29,7 @@ struct ProjectWindowRequest {
   CutFileType fileType = CutFileType::Hpgl;
   std::optional<int> onlyColour;  // nullopt: all colours; otherwise this code (yellow always comes along)
   int seriesNumber = -1;          // numer_serii; -1 when the mode has none
+  bool DadoRozDxfFormat = false;  // a DXF with per-point process values
 };
 
 class CutFileHost {

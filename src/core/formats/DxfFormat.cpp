@@ -198,6 +198,9 @@ int DxfReader::Open(ReaderContext& ctx) {
   entities_ = false;
   lineCount_ = 0;
   code_ = kNoCode;
+  // A drawing with per-point process values comes from the part-program
+  // import, which writes millimetres whatever unit the operator works in.
+  if (ctx.DadoRozDxfFormat) ctx.settings.DisplayUnit = 0;
   ctx.EndOfFile = lines_->AtEnd();
   return 0;
 }

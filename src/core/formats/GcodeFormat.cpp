@@ -3,6 +3,9 @@
 // arc centres, and G20/G21. Consecutive moves of one kind make one figure;
 // every change between rapid and cutting motion starts the next. Lengths are
 // millimetres (the inch factor of G20 stays for later files too).
+// Numbered parameters and bracketed expressions, as plotting converters
+// write them ("#1003=0.025", "X[#1003*134.7]"), are carried out line by
+// line by the part-program interpreter's evaluator before the words are taken.
 #include <charconv>
 #include <cmath>
 #include <numbers>
@@ -11,6 +14,7 @@
 
 #include "formats/FormatReader.h"
 #include "formats/LineReader.h"
+#include "gcode/nc_parameters.h"
 #include "geometry/Units.h"
 #include "geometry/matma.h"
 
@@ -39,6 +43,9 @@ class GcodeReader final : public FormatReader {
   bool Append(tfigura& fig, const trealpoint& p);
   bool Arc(tfigura& fig, bool clockwise);
   bool CentreFromRadius(double r, bool clockwise);
+  // Parameters and expressions of the line ("#1003=0.025", "X[#1003*134.7]")
+  // carried out, so that its words hold plain numbers; false on an error.
+  bool ExpandLine();
 
   ReaderContext* ctx_ = nullptr;
   std::unique_ptr<LineReader> lines_;
@@ -50,6 +57,7 @@ class GcodeReader final : public FormatReader {
   trealpoint pos_, target_, centre_;
   bool seen_ = false;
   trealpoint lastGp_;
+  std::unique_ptr<TGCParameters> params_;  // made when a file first uses one
 };
 
 int GcodeReader::Open(ReaderContext& ctx) {
@@ -78,6 +86,22 @@ void GcodeReader::Clean(const std::string& raw) {
   }
   while (!line_.empty() && static_cast<unsigned char>(line_.back()) <= ' ') line_.pop_back();
   last_ = line_;
+}
+
+bool GcodeReader::ExpandLine() {
+  if (line_.find_first_of("#[") == std::string::npos) return true;
+  if (!params_) params_ = std::make_unique<TGCParameters>();
+  const std::string text = line_;
+  const ExpressionResult r = ExpandParameters(line_, *params_);
+  if (r.error != GCE_NO_ERROR) {
+    ctx_->Fail(ReadErrorKind::MalformedNumber, text,
+               "\"" + text + "\": error " + std::to_string(int(r.error)) + " " +
+                   std::string(NCErrorName(r.error)) + " at column " + std::to_string(r.errorPos + 1) +
+                   " (spaces removed)");
+    return false;
+  }
+  last_ = line_;
+  return true;
 }
 
 bool GcodeReader::Word(char letter, double& value) {
@@ -183,6 +207,7 @@ void GcodeReader::ReadFigure(ReaderContext& ctx, tfigura& fig) {
       if (!lines_->Read(raw_)) raw_.clear();
       Clean(raw_);
       ctx.EndOfFile = lines_->AtEnd();
+      if (!ExpandLine()) return;
     }
     double v = 0;
     while (!line_.empty() && Word('G', v)) {

@@ -145,6 +145,12 @@ class TMDIChild {
   // further point and "PU;", one command a line. Every listed figure is
   // written, joins included. The old file stays when writing fails.
   std::error_code ZapiszHpgl(const std::filesystem::path& name) const;
+  // DXF text of one POLYLINE per figure with points (joins included), the
+  // points in millimetres with the display unit's decimals, or up to three
+  // where a point needs them, so that reading the file back in a
+  // millimetre configuration gives the same points. The old file stays when
+  // writing fails.
+  std::error_code ZapiszDXF(const std::filesystem::path& name) const;
 
   // ---- Selection ----
   // Selects figure nr (-1: none) and sets the window's status bar text.

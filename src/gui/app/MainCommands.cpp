@@ -36,6 +36,13 @@ void TMainForm::OtworzPlikPLT(const QString& szukajWfolderze, const QString& naz
   UpdateMenuItems();
 }
 
+bool TMainForm::OpenImportedProject(const ProjectWindowRequest& request) {
+  const bool shown = cutFileHost_->OpenProjectWindow(request);
+  if (shown) cutFileHost_->FitLastProjectWindow();
+  UpdateMenuItems();
+  return shown;
+}
+
 void TMainForm::FileSaveAsItemClick() {
   QMdiSubWindow* active = mdi_->activeSubWindow();
   if (!active || !hooks_.projectHasFigures || !hooks_.projectHasFigures(active->widget())) return;

@@ -58,6 +58,10 @@ class TMainForm : public QMainWindow {
 
   // Opens a cut file; see CutFileOpener. An empty nazwaPliku shows the open dialog.
   void OtworzPlikPLT(const QString& szukajWfolderze, const QString& nazwaPliku, bool zapisacLastDir);
+  // Opens a file made by the program itself (an import) as a project window,
+  // fitted below the big-button bar when the layout asks for it; true when
+  // it holds figures.
+  bool OpenImportedProject(const ProjectWindowRequest& request);
   void wyswietlStatus(int nrPanelu, const QString& sTresc, uint32_t kolorCzcionki);
   void wyswietlStatus(int nrPanelu, const QString& sTresc);
   void UstawWygladWgTypuMaszyny(bool ploterPolaczony);

@@ -60,6 +60,7 @@ void InstallProjectWindows(TMainForm& form, const ProjectWindowServices& service
     auto* w = new TMDIChildWindow(form, services);
     w->project().ImportFileType = int(request.fileType);
     w->project().numer_serii = request.seriesNumber;
+    w->project().DadoRozDxfFormat = request.DadoRozDxfFormat;
     hasFigures = false;
     return w;
   };
@@ -97,6 +98,13 @@ void InstallProjectWindows(TMainForm& form, const ProjectWindowServices& service
                          file + "\n" + QString::fromStdString(ec.message()),
                      true);
     }
+  };
+  hooks.saveDxf = [&form](QWidget* content, const QString& file) {
+    TMDIChildWindow* w = Project(content);
+    if (!w) return;
+    if (const std::error_code ec = w->project().ZapiszDXF(file.toStdString()))
+      ShowError(form, form.Txt("Universal", "nieMoznaUtworzycPliku") + "\n" + file + "\n" +
+                          QString::fromStdString(ec.message()));
   };
   hooks.saveProgram = [&form, services](QWidget* content, const QString& file) {
     TMDIChildWindow* w = Project(content);

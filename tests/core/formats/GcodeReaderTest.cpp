@@ -166,5 +166,25 @@ TEST(GcodeReader, ReportsMalformedNumbers) {
   EXPECT_EQ(ReadGcode("G1 X1" + std::string(400, '0') + "\n").error.kind, ReadErrorKind::MalformedNumber);
 }
 
+TEST(GcodeReader, ParametersAndExpressionsOfPlottingConverters) {
+  // Inches as a parameter, every coordinate an expression of it.
+  const ReadResult r = ReadGcode(
+      "#1003 = 25.4\n#1004=[#1003/2]\nG0 X0 Y0\nG1 X[#1003*1] Y#1004\nG1 X[#1003 * 2] Y-#1004\n"
+      "G2 X[#1003*3] Y-#1004 R[#1003/2]\n");
+  EXPECT_FALSE(r.error) << r.error.message;
+  ASSERT_EQ(r.figures.size(), 2u);
+  const Points& p = r.figures[1].p;
+  ASSERT_GE(p.size(), 4u);
+  EXPECT_EQ(p[1], (TPoint{1016, 508}));
+  EXPECT_EQ(p[2], (TPoint{2032, -508}));
+  EXPECT_EQ(p.back(), (TPoint{3048, -508}));
+
+  const ReadResult bad = ReadGcode("G1 X0 Y0\n#1=0\nG1 X[10/#1] Y1\n");
+  EXPECT_EQ(bad.error.kind, ReadErrorKind::MalformedNumber);
+  EXPECT_NE(bad.error.message.find("error 51 GCE_DIVISION_BY_ZERO at column 7"), std::string::npos)
+      << bad.error.message;
+  EXPECT_NE(bad.error.message.find("line 3"), std::string::npos) << bad.error.message;
+}
+
 }  // namespace
 }  // namespace tresmont
