@@ -12,12 +12,6 @@ namespace tresmont {
 
 namespace {
 
-bool SameLetters(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-         });
-}
-
 bool AnyOf(std::string_view value, std::initializer_list<std::string_view> options) {
   return std::any_of(options.begin(), options.end(),
                      [&](std::string_view o) { return SameLetters(value, o); });
@@ -43,6 +37,12 @@ void Apply(const SpeedRow& row, MachineParams& p) {
 }
 
 }  // namespace
+
+bool SameLetters(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+         });
+}
 
 std::string ModelCode(std::string_view info1) {
   return std::string(info1.substr(0, 3));

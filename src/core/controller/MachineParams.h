@@ -10,6 +10,9 @@
 
 namespace tresmont {
 
+// Equal but for the case of ASCII letters, as model codes are compared.
+bool SameLetters(std::string_view a, std::string_view b);
+
 struct MachineParams {
   double ScaleX = 1.0, ScaleY = 1.0, ScaleZ = 1.0;  // steps per 1/100 mm in use
   double BaseScaleX = 1.0, BaseScaleY = 1.0, BaseScaleZ = 1.0;
