@@ -334,8 +334,10 @@ bool TfPaneleAutomatWindow::StartTransmission(const std::filesystem::path& progr
   return job_.transmission().start(program);
 }
 
+// The job's stop, and the rest of the program is not sent.
 void TfPaneleAutomatWindow::PauseProgram() {
   job_.job().Wstrzymaj1Click();
+  job_.transmission().stop();
 }
 
 void InstallPanelGenerator(TMainForm& form, ControllerLink& link, JobControlWindow& job,

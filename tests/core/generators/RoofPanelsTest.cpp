@@ -238,7 +238,8 @@ struct WrittenPanel {
   DecodeResult decoded;
 
   void Write(const std::function<void(tPlikWy&)>& body) {
-    PanelWriterMachine m{machine.params, true, true};
+    const bool tiltable = machine.params.IndependentY;
+    PanelWriterMachine m{machine.params, tiltable, tiltable};
     tPlikWy out(m);
     ASSERT_FALSE(out.create(folder.file()));
     out.naglowek_PaneleDachoweLejkowe(800, 3000, 3000);
@@ -292,6 +293,23 @@ TEST(RoofPanelProgram, FlatLayersRunBackAndForthWithCornerPauses) {
       EXPECT_EQ(moves[i].paused, i + 1 < moves.size() || c.lastPaused) << i;
     }
   }
+}
+
+// A machine whose Y towers move together drives the second one through the
+// move's third field; no tower selection is written.
+TEST(RoofPanelProgram, WithoutTiltableWireTheThirdFieldCarriesY) {
+  WrittenPanel w;
+  w.machine = DecodeMachineFor("KSP-230", {7, 40, 0});
+  w.Write([](tPlikWy& out) { out.ruch(true, true, 10, -5); });
+  int moves = 0;
+  for (const DecodedCommand& c : w.decoded.commands) {
+    EXPECT_FALSE(c.kind == CommandKind::Setting && c.set == 0x0E);
+    if (c.kind != CommandKind::Move) continue;
+    ++moves;
+    EXPECT_LT(c.dY, 0);
+    EXPECT_EQ(c.dR, c.dY);
+  }
+  EXPECT_EQ(moves, 1);
 }
 
 TEST(RoofPanelProgram, HeaderLongPausesAndTheEnd) {
