@@ -294,6 +294,10 @@ void TfPaneleAutomatWindow::ShowModel() {
 }
 
 void TfPaneleAutomatWindow::ShowStatus() {
+  // The controller may come or change while the window is open.
+  const bool unavailable = model_->View().unavailable;
+  lOpcjaNiedostepna_->setVisible(unavailable);
+  btnStart_->setEnabled(!unavailable);
   const StatusLine s = model_->StatusLineText();
   lStatus_->setText(Q(s.text));
   lStatus_->setStyleSheet(s.colour == kStatusRed ? "color: red" : "");
