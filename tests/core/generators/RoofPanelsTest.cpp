@@ -20,7 +20,8 @@ namespace tresmont {
 namespace {
 
 // The independent-Y machine as its controller reports it: 3000 x 1500 mm,
-// wheels 400 mm apart 2413 mm, the table 12 mm above Y 0, at most 7°.
+// wheels of 400 mm whose centres stand 2413 mm apart, the table 12 mm above
+// Y 0, at most 7°.
 PanelMachine RoofMachine() {
   PanelMachine m;
   m.FrameSpacing = 2413;
