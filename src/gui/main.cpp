@@ -15,6 +15,7 @@
 #include "gui/config/TDlgkonfigWindow.h"
 #include "gui/controller/ControllerLink.h"
 #include "gui/generators/GeneratorWindows.h"
+#include "gui/generators/TfPaneleAutomatWindow.h"
 #include "gui/logs/JournalsWindow.h"
 #include "gui/manual/ManualMotionWindows.h"
 #include "gui/manual/ManualPanel.h"
@@ -106,6 +107,8 @@ int main(int argc, char** argv) {
   // START, stop and continue of a cut, and the close query while one runs.
   auto* jobControl = new tresmont::JobControlWindow(mainForm, *link, *panel, konfig);
   journals->AttachJobControl(jobControl->job());
+  // The roof panel generator (F10), streaming through the same transmission.
+  tresmont::InstallPanelGenerator(mainForm, *link, *jobControl, konfig);
   panel->motion().host().onHomingStarted = [journals] { journals->journals().LogHoming(); };
 
   mainForm.show();

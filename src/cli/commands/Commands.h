@@ -25,5 +25,6 @@ void AddBenderCommand(CLI::App& app, Context& context);
 void AddGcodeCommand(CLI::App& app, Context& context);
 void AddExportDxfCommand(CLI::App& app, Context& context);
 void AddImportDadoRozCommand(CLI::App& app, Context& context);
+void AddPanelsCommand(CLI::App& app, Context& context);
 
 }  // namespace tresmont::cli
