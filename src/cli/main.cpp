@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
   tresmont::cli::AddLogsCommand(app, context);
   tresmont::cli::AddDuplicateCommand(app, context);
   tresmont::cli::AddBenderCommand(app, context);
+  tresmont::cli::AddJobCommand(app, context);
 
   CLI11_PARSE(app, argc, argv);
   if (app.get_subcommands().empty()) std::cout << app.help();

@@ -22,5 +22,6 @@ void AddMemoryCommand(CLI::App& app, Context& context);
 void AddLogsCommand(CLI::App& app, Context& context);
 void AddDuplicateCommand(CLI::App& app, Context& context);
 void AddBenderCommand(CLI::App& app, Context& context);
+void AddJobCommand(CLI::App& app, Context& context);
 
 }  // namespace tresmont::cli
