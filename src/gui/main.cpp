@@ -18,6 +18,8 @@
 #include "gui/logs/JournalsWindow.h"
 #include "gui/manual/ManualMotionWindows.h"
 #include "gui/manual/ManualPanel.h"
+#include "gui/peripherals/BarCodeJobs.h"
+#include "gui/peripherals/SupportRequestCommand.h"
 #include "gui/project/ProjectWindows.h"
 #include "gui/project/TMDIChildWindow.h"
 #include "program/WriterSettings.h"
@@ -104,6 +106,10 @@ int main(int argc, char** argv) {
   auto* jobControl = new tresmont::JobControlWindow(mainForm, *link, *panel, konfig);
   journals->AttachJobControl(jobControl->job());
   panel->motion().host().onHomingStarted = [journals] { journals->journals().LogHoming(); };
+  // Barcode jobs: the scanner, storing the current job, the management window.
+  tresmont::InstallBarCodeJobs(mainForm, konfigWindow, &link->controller());
+  // "Error notification": the support request page in the browser.
+  tresmont::InstallSupportRequest(mainForm, konfig, link);
 
   mainForm.show();
   const int result = QApplication::exec();
