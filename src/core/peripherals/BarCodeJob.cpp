@@ -51,8 +51,9 @@ std::optional<JobFileText> JobFileText::Parse(std::string_view text, int& badLin
     if (HasControlBytes(raw)) return bad();
     if (line.empty() || line.front() == ';') continue;
     if (line.front() == '[') {
-      if (line.back() != ']' || line.size() < 3) return bad();
-      ini.sections_.push_back({std::string(Trim(line.substr(1, line.size() - 2))), {}});
+      const std::string_view name = line.back() == ']' ? Trim(line.substr(1, line.size() - 2)) : "";
+      if (name.empty()) return bad();
+      ini.sections_.push_back({std::string(name), {}});
       continue;
     }
     const auto eq = line.find('=');

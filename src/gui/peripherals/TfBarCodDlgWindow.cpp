@@ -67,6 +67,7 @@ TfBarCodDlgWindow::TfBarCodDlgWindow(const ProgramContext& context, QWidget* par
 
 void TfBarCodDlgWindow::build() {
   auto* grid = new QGridLayout(this);
+  grid->setSizeConstraint(QLayout::SetFixedSize);  // a fixed dialog
   auto* codes = new QGroupBox("Stored BarCodes", this);
   auto* codesLayout = new QVBoxLayout(codes);
   lbKodyKreskowe_ = new QListWidget(codes);

@@ -88,6 +88,15 @@ TEST_F(BarCodeWindowsTest, ScannedCodeRecallsItsJob) {
   EXPECT_EQ(konfig.KonfigPath(), jobKonfig);
   EXPECT_EQ(form.statusPanels()->text(1), QString::fromStdString("BarCod : " + stored.code));
 
+  // Keypad digits are no scanner's: they empty the buffer, so the digits
+  // before them recall nothing.
+  konfig.szybkoscObrobki.SetValue(1000);
+  ScanCode(form, stored.code.substr(0, 12));
+  QKeyEvent keypad(QEvent::KeyPress, Qt::Key_0 + (stored.code[12] - '0'), Qt::KeypadModifier,
+                   QString(QChar(stored.code[12])));
+  QCoreApplication::sendEvent(form.windowHandle(), &keypad);
+  EXPECT_EQ(konfig.CuttingSpeed(), 1000);
+
   // A code with no job says so and leaves the windows.
   testing::MessageCatcher messages;
   ScanCode(form, "5900000000398");
