@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
   tresmont::cli::AddExportDxfCommand(app, context);
   tresmont::cli::AddImportDadoRozCommand(app, context);
   tresmont::cli::AddPanelsCommand(app, context);
+  tresmont::cli::AddJobCommand(app, context);
 
   CLI11_PARSE(app, argc, argv);
   if (app.get_subcommands().empty()) std::cout << app.help();

@@ -20,6 +20,8 @@
 #include "gui/manual/ManualMotionWindows.h"
 #include "gui/manual/ManualPanel.h"
 #include "gui/peripherals/DadoRozImportWindows.h"
+#include "gui/peripherals/BarCodeJobs.h"
+#include "gui/peripherals/SupportRequestCommand.h"
 #include "gui/project/ProjectWindows.h"
 #include "gui/project/TMDIChildWindow.h"
 #include "program/WriterSettings.h"
@@ -110,6 +112,10 @@ int main(int argc, char** argv) {
   // The roof panel generator (F10), streaming through the same transmission.
   tresmont::InstallPanelGenerator(mainForm, *link, *jobControl, konfig);
   panel->motion().host().onHomingStarted = [journals] { journals->journals().LogHoming(); };
+  // Barcode jobs: the scanner, storing the current job, the management window.
+  tresmont::InstallBarCodeJobs(mainForm, konfigWindow, &link->controller());
+  // "Error notification": the support request page in the browser.
+  tresmont::InstallSupportRequest(mainForm, konfig, link);
 
   mainForm.show();
   const int result = QApplication::exec();

@@ -26,5 +26,6 @@ void AddGcodeCommand(CLI::App& app, Context& context);
 void AddExportDxfCommand(CLI::App& app, Context& context);
 void AddImportDadoRozCommand(CLI::App& app, Context& context);
 void AddPanelsCommand(CLI::App& app, Context& context);
+void AddJobCommand(CLI::App& app, Context& context);
 
 }  // namespace tresmont::cli

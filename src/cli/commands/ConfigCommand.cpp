@@ -9,6 +9,7 @@
 #include "app/Numbers.h"
 #include "app/RegularFile.h"
 #include "commands/Commands.h"
+#include "commands/KonfigInUse.h"
 #include "config/KonfigCatalogue.h"
 #include "config/KonfigTypedValue.h"
 #include "config/konfig.h"
@@ -40,15 +41,6 @@ constexpr std::uintmax_t kLargestKonfig = 16u << 20;
 // it cannot be read (a folder, a pipe or a device is never waited on).
 std::optional<std::string> ReadFile(const fs::path& p, std::error_code& ec) {
   return ReadRegularFile(p, kLargestKonfig, ec);
-}
-
-// The configuration file a data folder uses, found without writing there.
-fs::path KonfigInUse(const fs::path& dataDir) {
-  std::error_code ec;
-  if (auto bytes = ReadFile(dataDir / TDlgkonfig::kLastPathsFileName, ec))
-    if (auto record = DecodeLastPaths(*bytes); record && !record->KonfigPath.empty())
-      return record->KonfigFile();
-  return dataDir / TDlgkonfig::kKonfigFileName;
 }
 
 void PrintFields(const TDlgkonfig& k, bool details) {

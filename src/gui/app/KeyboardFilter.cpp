@@ -56,7 +56,10 @@ HookKeyPress Translate(const QKeyEvent* e) {
       k.key = HookKey::F12;
       break;
     default:
-      k.key = (e->key() >= Qt::Key_0 && e->key() <= Qt::Key_9) ? HookKey::Digit : HookKey::Other;
+      // Only the main keyboard's digits are a scanner's; keypad digits are other keys.
+      k.key = (e->key() >= Qt::Key_0 && e->key() <= Qt::Key_9 && !(e->modifiers() & Qt::KeypadModifier))
+                  ? HookKey::Digit
+                  : HookKey::Other;
   }
   return k;
 }

@@ -52,6 +52,9 @@ class TDlgkonfigWindow : public QDialog {
 
   // The controller was found again: pages, limits and calibration follow it.
   void ControllerChanged();
+  // Another configuration file was loaded into the store without the window
+  // (a recalled barcode job): controls and caption follow it.
+  void KonfigLoadedElsewhere() { loadedAnotherFile(); }
   // Every numeric field opens the big keypad with one click (touch panels).
   void SetBigNumPad(bool big);
 
