@@ -19,6 +19,7 @@
 #include "gui/manual/ManualMotionWindows.h"
 #include "gui/manual/ManualPanel.h"
 #include "gui/project/ProjectWindows.h"
+#include "gui/project/TFormLayerCutStartPointsWindow.h"
 #include "gui/project/TMDIChildWindow.h"
 #include "program/WriterSettings.h"
 
@@ -98,6 +99,8 @@ int main(int argc, char** argv) {
   tresmont::InstallProjectWindows(mainForm, projects);
   // Duplicate elements (F4) and the profile bender.
   tresmont::InstallGeneratorWindows(mainForm, projects);
+  // Multi-layer cutting of the active project.
+  tresmont::InstallLayerCutWindow(mainForm, projects);
   // The manual control panel, docked on the right; it polls the controller.
   panel = new tresmont::ManualPanel(mainForm, *link, &konfig);
   // START, stop and continue of a cut, and the close query while one runs.
