@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
+#include <cstdlib>
 #include <fstream>
 
 #include "../../core/app/TempFolder.h"
@@ -144,6 +145,17 @@ TEST_F(IndependentStart, CancelStartsNothing) {
   EXPECT_FALSE(cutter().Wire().heating);
   EXPECT_EQ(cutter().State() & sb::kRun, runs & sb::kRun);
   EXPECT_TRUE(Mix().Fig(0).pRzut.empty());
+}
+
+// The picture of the documentation: TRESMONT_SCREENSHOT names the file to write.
+TEST_F(IndependentStart, ScreenshotOfTheMaterialDialog) {
+  const char* target = std::getenv("TRESMONT_SCREENSHOT");
+  if (!target) GTEST_SKIP() << "TRESMONT_SCREENSHOT not set";
+  MaterialPlacement placement{600, 100};
+  TfFigNaMatWindow dialog(*form_, Mix(), ctl(), link_->clock(), *konfig_, placement, {}, false, form_.get());
+  dialog.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.grab().save(QString::fromLocal8Bit(target)));
 }
 
 }  // namespace

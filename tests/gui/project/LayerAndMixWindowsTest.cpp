@@ -1,8 +1,10 @@
 // The multi-layer dialog over a main window (offsets typed into the grid,
 // the new window of layers, the refused row) and the Mix window that
 // independent cutting makes of a drawing's front and back.
+#include <QApplication>
 #include <QPushButton>
 #include <QTableWidget>
+#include <cstdlib>
 
 #include "ProjectWindowFixture.h"
 #include "gui/project/TFormLayerCutStartPointsWindow.h"
@@ -97,6 +99,39 @@ TEST_F(LayerAndMixWindows, IndependentCuttingLeavesTheMixOfFrontAndBack) {
   Project(shown[0])->RebuildPlan();
   EXPECT_EQ(mix.FigCount(), 2);
   EXPECT_EQ(mix.Fig(0).p, before);
+}
+
+// Pictures of the documentation: TRESMONT_SCREENSHOT names the file to write.
+TEST_F(LayerAndMixWindows, ScreenshotOfTheLayerDialog) {
+  const char* target = std::getenv("TRESMONT_SCREENSHOT");
+  if (!target) GTEST_SKIP() << "TRESMONT_SCREENSHOT not set";
+  Open(Write("wzor.plt", kLayerPatternDrawing));
+  TFormLayerCutStartPointsWindow dialog(*form_, services_, *Project(Shown().front()), {});
+  SetOffsets(dialog, {"0.00", "35.00", "70.00"});
+  dialog.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.grab().save(QString::fromLocal8Bit(target)));
+}
+
+TEST_F(LayerAndMixWindows, ScreenshotOfTheLayersAndTheMix) {
+  const char* target = std::getenv("TRESMONT_SCREENSHOT");
+  if (!target) GTEST_SKIP() << "TRESMONT_SCREENSHOT not set";
+  const bool mix = QString::fromLocal8Bit(target).contains("mix");
+  if (mix) {
+    konfig_->Mode.SetItemIndex(4);
+    konfig_->AddFrame.SetChecked(false);
+    Open(Write("faces.plt",
+               "IN;SP4;PU400,400;PD2800,400,2800,2800,400,2800,400,400;"
+               "SP3;PU400,400;PD2000,400,2000,1600,1200,2000,400,1600,400,400;PU;"));
+  } else {
+    Open(Write("wzor.plt", kLayerPatternDrawing));
+    TFormLayerCutStartPointsWindow dialog(*form_, services_, *Project(Shown().front()), {});
+    SetOffsets(dialog, {"0", "35", "70"});
+    Press(dialog, "btnOk");
+  }
+  Shown().back()->showMaximized();
+  QApplication::processEvents();
+  EXPECT_TRUE(form_->grab().save(QString::fromLocal8Bit(target)));
 }
 
 }  // namespace
