@@ -19,10 +19,11 @@
 #include "gui/logs/JournalsWindow.h"
 #include "gui/manual/ManualMotionWindows.h"
 #include "gui/manual/ManualPanel.h"
-#include "gui/peripherals/DadoRozImportWindows.h"
 #include "gui/peripherals/BarCodeJobs.h"
+#include "gui/peripherals/DadoRozImportWindows.h"
 #include "gui/peripherals/SupportRequestCommand.h"
 #include "gui/project/ProjectWindows.h"
+#include "gui/project/TFormLayerCutStartPointsWindow.h"
 #include "gui/project/TMDIChildWindow.h"
 #include "program/WriterSettings.h"
 
@@ -104,6 +105,8 @@ int main(int argc, char** argv) {
   tresmont::InstallGeneratorWindows(mainForm, projects);
   // The import of DadoROZ part programs as DXF projects.
   tresmont::InstallDadoRozImport(mainForm, konfig);
+  // Multi-layer cutting of the active project.
+  tresmont::InstallLayerCutWindow(mainForm, projects);
   // The manual control panel, docked on the right; it polls the controller.
   panel = new tresmont::ManualPanel(mainForm, *link, &konfig);
   // START, stop and continue of a cut, and the close query while one runs.

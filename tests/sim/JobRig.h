@@ -8,6 +8,7 @@
 #include <cmath>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -47,6 +48,10 @@ class RecordingJobHost final : public JobControlHost {
   void ShowStatus(int panel, const std::string& text, uint32_t) override {
     if (panel >= 0 && panel < 5) status[panel] = text;
   }
+  bool FiguresOnMaterial(TMDIChild& prj) override {
+    ++materialAsked;
+    return figuresOnMaterial && figuresOnMaterial(prj);
+  }
   int Count(const std::string& part) const {
     int n = 0;
     for (const std::string& m : messages) n += m.find(part) != std::string::npos;
@@ -54,6 +59,9 @@ class RecordingJobHost final : public JobControlHost {
   }
 
   TMDIChild* project = nullptr;
+  // The figures-on-material dialog's answer (none: cancelled).
+  std::function<bool(TMDIChild&)> figuresOnMaterial;
+  int materialAsked = 0;
   std::deque<JobAnswer> answers;
   std::vector<std::string> messages, asked;
   std::string status[5];
@@ -173,15 +181,18 @@ inline double DistanceToSegment(Mm p, Mm a, Mm b) {
   return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
 }
 
-// The front wire's path, its segments listed by the grid cells their boxes
-// cover, so that a drawing of thousands of figures is checked vertex by
-// vertex without going through the whole path each time.
+// One tower's wire path (the front's unless back), its segments listed by
+// the grid cells their boxes cover, so that a drawing of thousands of
+// figures is checked vertex by vertex without going through the whole path
+// each time.
 class TraceIndex {
  public:
-  explicit TraceIndex(const std::vector<WireSample>& samples) : samples_(samples) {
+  explicit TraceIndex(const std::vector<WireSample>& samples, bool back = false)
+      : samples_(samples), back_(back) {
     for (std::size_t i = 0; i + 1 < samples.size(); ++i) {
-      const int64_t ax = Cell(samples[i].xFront), bx = Cell(samples[i + 1].xFront);
-      const int64_t ay = Cell(samples[i].yFront), by = Cell(samples[i + 1].yFront);
+      const Mm a = At(i), b = At(i + 1);
+      const int64_t ax = Cell(a.x), bx = Cell(b.x);
+      const int64_t ay = Cell(a.y), by = Cell(b.y);
       const int64_t x0 = std::min(ax, bx), x1 = std::max(ax, bx), y0 = std::min(ay, by),
                     y1 = std::max(ay, by);
       for (int64_t x = x0; x <= x1; ++x)
@@ -196,8 +207,7 @@ class TraceIndex {
         const auto it = cells_.find(Key(x, y));
         if (it == cells_.end()) continue;
         for (const std::size_t i : it->second)
-          nearest = std::min(nearest, DistanceToSegment(p, {samples_[i].xFront, samples_[i].yFront},
-                                                        {samples_[i + 1].xFront, samples_[i + 1].yFront}));
+          nearest = std::min(nearest, DistanceToSegment(p, At(i), At(i + 1)));
       }
     return nearest;
   }
@@ -206,13 +216,18 @@ class TraceIndex {
   static constexpr double kCellMm = 5;
   static int64_t Cell(double mm) { return static_cast<int64_t>(std::floor(mm / kCellMm)); }
   static int64_t Key(int64_t x, int64_t y) { return x * 1'000'003 + y; }
+  Mm At(std::size_t i) const {
+    const WireSample& s = samples_[i];
+    return back_ ? Mm{s.xBack, s.yBack} : Mm{s.xFront, s.yFront};
+  }
   const std::vector<WireSample>& samples_;
+  const bool back_;
   std::unordered_map<int64_t, std::vector<std::size_t>> cells_;
 };
 
 // Every vertex of the drawing, where the machine cuts it: the program's
 // origin is the start figure's entry point, where the wire stood.
-inline void ExpectEveryVertexCut(JobRig& rig) {
+inline void ExpectEveryVertexCut(JobRig& rig, bool backToo = false) {
   const TMDIChild& prj = *rig.project;
   const tfigura& start = prj.Fig(prj.fig_start);
   const TPoint entry = start.p.at(static_cast<std::size_t>(start.entry));
@@ -220,12 +235,13 @@ inline void ExpectEveryVertexCut(JobRig& rig) {
   const auto& samples = rig.cutter.Trace().Samples();
   ASSERT_FALSE(samples.empty());
   ASSERT_FALSE(rig.cutter.Trace().Truncated());
-  const TraceIndex path(samples);
+  const TraceIndex path(samples), back(samples, true);
   for (int i = 0; i < prj.FigCount(); ++i) {
     if (!prj.Fig(i).orginal) continue;
     for (const TPoint& v : prj.Fig(i).p) {
       const Mm at{origin.x + JednostkiNaMm(v.X - entry.X), origin.y + JednostkiNaMm(v.Y - entry.Y)};
       EXPECT_LE(path.Distance(at), 0.05) << "vertex " << at.x << " " << at.y;
+      if (backToo) EXPECT_LE(back.Distance(at), 0.05) << "back tower, vertex " << at.x << " " << at.y;
     }
   }
   EXPECT_FALSE(samples.back().heating);

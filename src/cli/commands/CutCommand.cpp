@@ -20,6 +20,7 @@
 #include "commands/CliTexts.h"
 #include "commands/Commands.h"
 #include "commands/ProjectInput.h"
+#include "commands/ProjectShape.h"
 #include "config/konfig.h"
 #include "controller/Controller.h"
 #include "controller/ProgramReader.h"
@@ -52,6 +53,7 @@ struct CutOptions {
   std::string fault;
   uint64_t maxPoints = kDefaultMaxPoints;
   JournalFlags journal;
+  ShapeOptions shape;
 };
 
 // The operator plugs a pulled cable back in after this long.
@@ -211,9 +213,14 @@ int RunCut(const CutOptions& o) {
 
   // The project and its plan.
   PrintedProjectHost host;
-  TMDIChild prj(konfig, host);
-  prj.MaxPoints = o.maxPoints;
-  if (const auto failed = LoadCutFile(prj, o.file, o.type)) return *failed;
+  std::unique_ptr<TMDIChild> shaped;
+  if (const auto failed = LoadShapedProject(shaped, konfig, host, o.file, o.type, o.maxPoints, o.shape))
+    return *failed;
+  TMDIChild& prj = *shaped;
+  if (o.shape.mix && !ctl.Params.IndependentY) {
+    std::cerr << "error: " << messages.Text("Main_window", "oZniezalezneNiedostepne") << "\n";
+    return 1;
+  }
 
   // The wire goes where the whole drawing fits beside the machine's zero.
   const double scale = prj.settings().skala / 100.0;
@@ -230,6 +237,18 @@ int RunCut(const CutOptions& o) {
   if (ctl.WaitIdle() != WaitResult::Done) {
     std::cerr << "error: the machine did not reach the start point\n";
     return 1;
+  }
+
+  // Independent cutting: the faces projected onto the towers for the block
+  // between them, the wire moved first where the towers cannot follow them.
+  if (o.shape.mix) {
+    MaterialPlacement placement = MaterialOf(o.shape, ctl.Memory.FrameSpacing);
+    WireMoveSettings s;
+    s.cornerPauseMs = konfig.CornerPause();
+    s.heatUpMs = konfig.HeatUpTime();
+    s.speedMmMin = konfig.CuttingSpeed();
+    if (const auto failed = PutOnMaterial(prj, FiguresOnMaterialHeadless(prj, ctl, clock, placement, s)))
+      return *failed;
   }
 
   // The program file.
@@ -393,6 +412,7 @@ void AddCutCommand(CLI::App& app, Context& context) {
   cmd->add_option("--type", o->type, "file type: 1 HPGL, 2 DXF, 3 AI/EPS, 4 G-code (default: by extension)")
       ->check(CLI::Range(0, 4));
   cmd->add_flag("--skip-frame", o->skipFrame, "leave out the moves of a frame added around the drawing");
+  AddShapeOptions(*cmd, o->shape);
   cmd->add_option("--fault", o->fault,
                   "give the virtual cutter a fault during the cut: " + VirtualFaultSyntax());
   AddMaxPointsOption(*cmd, o->maxPoints);

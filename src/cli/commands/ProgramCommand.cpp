@@ -19,7 +19,9 @@
 #include "commands/CliTexts.h"
 #include "commands/Commands.h"
 #include "commands/ProjectInput.h"
+#include "commands/ProjectShape.h"
 #include "config/konfig.h"
+#include "controller/Controller.h"
 #include "geometry/Units.h"
 #include "program/StreamDecoder.h"
 #include "project/CutProgram.h"
@@ -51,6 +53,7 @@ struct ProgramOptions {
   uint64_t maxPoints = kDefaultMaxPoints;
   bool estimate = false;
   std::string speedPlot;
+  ShapeOptions shape;
 };
 
 const char* UnitName(int displayUnit) {
@@ -131,11 +134,27 @@ int RunProgram(const ProgramOptions& o) {
   TDlgkonfig& konfig = headless.konfig();
 
   PrintedProjectHost host;
-  TMDIChild prj(konfig, host);
-  prj.MaxPoints = o.maxPoints;
-  if (const auto failed = LoadCutFile(prj, o.file, o.type)) return *failed;
+  std::unique_ptr<TMDIChild> shaped;
+  if (const auto failed = LoadShapedProject(shaped, konfig, host, o.file, o.type, o.maxPoints, o.shape))
+    return *failed;
+  TMDIChild& prj = *shaped;
 
   const WriterMachine machine = MachineFor(*model, konfig);
+  if (o.shape.mix) {
+    // The towers' paths of the block between them; where the wire will
+    // stand is the cut's business.
+    FigNaMatMachine m;
+    m.FrameSpacing = MachineMemory{}.FrameSpacing;
+    m.LimitX = machine.params.LimitX;
+    m.LimitY = machine.params.LimitY;
+    MaterialPlacement placement = MaterialOf(o.shape, m.FrameSpacing);
+    TfFigNaMat dlg(placement);
+    dlg.feuSzerMat = placement.width;
+    dlg.feuOdlMatOdFrontu = placement.distance;
+    FigNaMatStart r = dlg.Start(prj, m);
+    if (r.outcome == FigNaMatOutcome::Outside) r.outcome = FigNaMatOutcome::Ok;
+    if (const auto failed = PutOnMaterial(prj, r)) return *failed;
+  }
   const CutProgramTarget target = CutProgramTargetFrom(konfig, machine, {}, true, true);
   CutProgramRequest request;
   request.cutFrame = !o.skipFrame;
@@ -191,6 +210,7 @@ void AddProgramCommand(CLI::App& app, Context& context) {
       ->check(CLI::Range(0, 4));
   cmd->add_flag("--skip-frame", o->skipFrame, "leave out the moves of a frame added around the drawing");
   AddMaxPointsOption(*cmd, o->maxPoints);
+  AddShapeOptions(*cmd, o->shape);
   cmd->add_flag("--estimate", o->estimate,
                 "also print the machine time the written program takes on the model: its moves with their "
                 "acceleration ramps, its pauses and the waits of the start");

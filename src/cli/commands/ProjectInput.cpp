@@ -36,10 +36,10 @@ std::filesystem::path KonfigFolder(const std::string& configFile, const std::fil
 }
 
 std::optional<int> LoadCutFile(TMDIChild& prj, const std::string& file, int type,
-                               const ProjectSettings* settings) {
+                               const ProjectSettings* settings, uint8_t colour) {
   prj.ImportFileType = type != 0 ? type : FileTypeFromExtension(file);
   if (prj.ImportFileType == 0) prj.ImportFileType = kFileHpgl;
-  const LoadOutcome outcome = settings ? prj.Load(file, 255, *settings) : prj.Load(file, 255);
+  const LoadOutcome outcome = settings ? prj.Load(file, colour, *settings) : prj.Load(file, colour);
   // What the reader left out of the drawing goes beside the listing, never into it.
   for (const std::string& note : prj.readerNotes) std::cerr << "note: " << note << "\n";
   // The project's host has said why nothing was loaded.

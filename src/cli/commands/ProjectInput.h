@@ -48,8 +48,9 @@ std::filesystem::path KonfigFolder(const std::string& configFile, const std::fil
 // with the given project settings or the configuration's. Returns the exit
 // code when nothing was loaded (2 unreadable; 1 malformed or empty), the
 // reason having gone through the project's host.
+// colour: only figures of that colour code (and yellow ones); 255 every one.
 std::optional<int> LoadCutFile(TMDIChild& prj, const std::string& file, int type,
-                               const ProjectSettings* settings = nullptr);
+                               const ProjectSettings* settings = nullptr, uint8_t colour = 255);
 
 // Prints why no program was written and returns the exit code (1 for the
 // project, 3 for the file); nullopt when it was written.

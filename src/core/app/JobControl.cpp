@@ -108,8 +108,11 @@ bool JobControl::tnij(int /*dir*/) {
 
 bool JobControl::Launch(TMDIChild& prj) {
   const int mode = konfig_.WorkMode();
-  if (mode == kModeCross && panel_ && panel_->Front())
+  if (mode == kModeIndependent && !host_.FiguresOnMaterial(prj)) return false;
+  if (mode == kModeCross && panel_ && panel_->Front()) {
+    if (!host_.CrossCutStartPoints(prj)) return false;
     host_.Message(PanelMessageKind::Information, "", Txt("Main_window", "o5UmiescMaterial"));
+  }
   CutProgramRequest request;
   if (prj.jest_obrys && prj.obrys_dodany_aut) {
     switch (host_.Ask(JobQuestion::CutFrame, Txt("Main_window", "czyRysowacObrys"))) {

@@ -50,6 +50,13 @@ class JobControlHost {
   virtual bool StartTransmission(const std::filesystem::path& file) = 0;
   virtual void Message(PanelMessageKind kind, const std::string& header, const std::string& text) {}
   virtual JobAnswer Ask(JobQuestion question, const std::string& text) { return JobAnswer::Cancel; }
+  // Independent cutting: the figures-on-material dialog on prj, which
+  // projects its two contours onto the towers (TfFigNaMat). False when the
+  // operator cancelled: the start then stops before anything is written.
+  virtual bool FiguresOnMaterial(TMDIChild& prj) { return false; }
+  // Cross cutting with the front key: the start points dialog; false when
+  // cancelled. Without one the towers start where they stand.
+  virtual bool CrossCutStartPoints(TMDIChild& prj) { return true; }
   virtual void ShowStatus(int panel, const std::string& text, uint32_t colour) {}
   virtual void SetBusy(bool busy) {}
   // The commands' enabled state changed (UpdateMenuItems).

@@ -97,9 +97,10 @@ uint16_t DopuszczalnyOkres(int64_t len, int32_t b, const PlannerParams& p) {
 void ObliczSzybkosci(TKomendaList& lista, const PlannerParams& p) {
   if (lista.empty()) return;
   auto stopsBefore = [](char next) {
-    // Pauses, and speed and power entries (written after a 1 ms pause), are
-    // reached at standstill.
-    return next == komenda::kPause || next == komenda::kSpeed || next == komenda::kPower;
+    // Pauses, speed and power entries (written after a 1 ms pause) and
+    // independent moves (which have no end-of-move limit) start at standstill.
+    return next == komenda::kPause || next == komenda::kSpeed || next == komenda::kPower ||
+           next == komenda::kIndependentMove;
   };
   if (lista.back().rodzaj == komenda::kMove) lista.back().ograniczenie = kStopAtEnd;
   const FirstStepIndex& firstStep = FirstStepAtOrBelow();

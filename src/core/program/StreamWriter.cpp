@@ -213,13 +213,16 @@ void ThpglWriter::lineto(int32_t px, int32_t py, bool armFront, bool armBack, ui
   const double y = JednostkiNaMm(Scaled(py));
   MoveCommand move;
   if (KFamily()) {
+    // The K models' linear move takes both towers along: the back tower's
+    // place follows the front's, so that an independent move after it
+    // starts from where the back tower is.
     if (!SaveToList) {
-      WriteMove(gotoxyz(x, 0, y, 0, 0, 0, 0, 0, ograniczenie));
+      WriteMove(gotoxyz(x, x, y, y, 0, 0, 0, 0, ograniczenie));
       return;
     }
     // List mode: the recorded entry stands for the move, which is built
     // only when the list is written.
-    const Steps d = StepsTo(x, 0, y, 0, 0, 0, 0, 0);
+    const Steps d = StepsTo(x, x, y, y, 0, 0, 0, 0);
     if ((d.xf != 0 || d.yf != 0 || d.z != 0) && machine_.params.StepMultiplier > 0) {
       Record(d, ograniczenie);
       Advance(d);
@@ -240,14 +243,41 @@ void ThpglWriter::lineto(int32_t px, int32_t py, bool armFront, bool armBack, ui
 }
 
 void ThpglWriter::linetoIndepended(int32_t pxf, int32_t pxb, int32_t pyf, int32_t pyb) {
-  const MoveCommand move =
-      gotoxyz(JednostkiNaMm(Scaled(pxf)), JednostkiNaMm(Scaled(pxb)), JednostkiNaMm(Scaled(pyf)),
-              JednostkiNaMm(Scaled(pyb)), 0, 0, 0, 0, kStopAtEnd);
-  if (SaveToList) {
-    if (KFamily()) return;  // recorded: writing it now as well would cut it twice
-    FlushListBeforeMove();
+  const double xf = JednostkiNaMm(Scaled(pxf)), xb = JednostkiNaMm(Scaled(pxb));
+  const double yf = JednostkiNaMm(Scaled(pyf)), yb = JednostkiNaMm(Scaled(pyb));
+  if (!KFamily()) {
+    const MoveCommand move = gotoxyz(xf, xb, yf, yb, 0, 0, 0, 0, kStopAtEnd);
+    if (SaveToList) FlushListBeforeMove();
+    WriteMove(move);
+    return;
   }
-  WriteMove(move);
+  // The K models' linear move carries one X and one Y: the arms' own
+  // points go as a composite move, recorded in its place in the list so
+  // that it is written once, in program order.
+  const Steps d = StepsTo(xf, xb, yf, yb, 0, 0, 0, 0);
+  if (d.xf == 0 && d.xb == 0 && d.yf == 0 && d.yb == 0) return;
+  if (SaveToList) {
+    TKomenda k;
+    k.rodzaj = komenda::kIndependentMove;
+    k.dx = static_cast<int32_t>(d.xf);
+    k.dy = static_cast<int32_t>(d.yf);
+    k.dxb = static_cast<int32_t>(d.xb);
+    k.dyb = static_cast<int32_t>(d.yb);
+    ListaKomend.push_back(k);
+    Advance(d);
+    return;
+  }
+  WriteMove(IndependentMove(d.xf, d.xb, d.yf, d.yb));
+  Advance(d);
+}
+
+MoveCommand ThpglWriter::IndependentMove(int64_t dxf, int64_t dxb, int64_t dyf, int64_t dyb) const {
+  CompositeDistances c;
+  c.xFront = dxf;
+  c.xBack = dxb;
+  c.yFront = dyf;
+  c.yBack = dyb;
+  return BuildCompositeMove('a', machine_.params.StepMultiplier, c);
 }
 
 void ThpglWriter::setabsol(int32_t x, int32_t y, int32_t z) {
@@ -347,8 +377,8 @@ void ThpglWriter::ustawSpeed(uint8_t ASpeedType, double ASpeedValue) {
     // the machine will really run at.
     speedTooSlowTold_ = true;
     if (OnSpeedTooSlow)
-      OnSpeedTooSlow(ASpeedValue,
-                     static_cast<double>(PeriodToSpeed(mp, 0xFFFF)) / std::max<int32_t>(mp.StepMultiplier, 1));
+      OnSpeedTooSlow(ASpeedValue, static_cast<double>(PeriodToSpeed(mp, 0xFFFF)) /
+                                      std::max<int32_t>(mp.StepMultiplier, 1));
   }
   WriteCommand(
       BuildSpeedPeriod(ASpeedType, period, KFamily() ? PeriodWidth::Bits32 : PeriodWidth::Bits16, true));
@@ -388,6 +418,9 @@ void ThpglWriter::WriteEntry(const TKomenda& k) {
     case komenda::kPower:
       WritePauseNow(1);
       ustawPowerek(static_cast<uint8_t>(k.zestawMocy), k.moc);
+      break;
+    case komenda::kIndependentMove:
+      WriteMove(IndependentMove(k.dx, k.dxb, k.dy, k.dyb));
       break;
     case komenda::kMove: {
       const auto limit = static_cast<uint16_t>(std::clamp(k.ograniczenie, 0, 0xFFFF));

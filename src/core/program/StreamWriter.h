@@ -169,6 +169,7 @@ class ThpglWriter {
   bool KFamily() const { return machine_.params.KFamily; }
   void WriteHeader();
   void WriteMove(const MoveCommand& move);
+  MoveCommand IndependentMove(int64_t dxf, int64_t dxb, int64_t dyf, int64_t dyb) const;
   void WritePauseNow(int32_t tx);
   void WriteSetting(uint8_t code, int64_t value);
   void WriteEntry(const TKomenda& k);

@@ -10,6 +10,9 @@ namespace tresmont {
 // Kinds of list entries.
 namespace komenda {
 inline constexpr char kMove = 'a';
+// Front and back arms to points of their own (independent cutting): a
+// composite move, at whose end the machine stops.
+inline constexpr char kIndependentMove = 'A';
 inline constexpr char kPause = 'p';
 inline constexpr char kPower = 't';
 inline constexpr char kSpeed = 'v';
@@ -19,12 +22,13 @@ inline constexpr char kSpeed = 'v';
 inline constexpr int32_t kStopAtEnd = 0xFFFF;
 
 // One entry; fields a kind does not use stay 0. The two bytes lead so that
-// a million-move list packs into 32 bytes an entry.
+// a million-move list packs into 40 bytes an entry.
 struct TKomenda {
-  char rodzaj = 0;           // 'a' move, 'p' pause, 't' power, 'v' speed
+  char rodzaj = 0;           // 'a' move, 'A' independent move, 'p' pause, 't' power, 'v' speed
   uint8_t zestaw = 0;        // 'v': speed set (1 cutting)
   int32_t czas = 0;          // 'p': milliseconds, 0..250
-  int32_t dx = 0, dy = 0;    // 'a': front X and Y distance in machine steps
+  int32_t dx = 0, dy = 0;    // 'a', 'A': front X and Y distance in machine steps
+  int32_t dxb = 0, dyb = 0;  // 'A': back X and Y distance in machine steps
   int32_t predkosc = 0;      // 'v': mm/min, rounded
   int32_t zestawMocy = 0;    // 't': power set
   int32_t moc = 0;           // 't': power value in the controller's units

@@ -144,24 +144,25 @@ CutPlanOutcome CutPlanner::Run() {
   return outcome;
 }
 
+void TurnAngles(tfigura& f) {
+  const double halfPi = std::numbers::pi / 2;
+  const size_t n = f.p.size();
+  f.par.assign(n, tpar{});
+  for (size_t v = 0; v < n; ++v) {
+    const bool closed = f.typ == 1 && n >= 3;
+    if (!closed && (v == 0 || v + 1 == n)) {
+      f.par[v].katy = halfPi;
+      continue;
+    }
+    const TPoint& prev = v == 0 ? f.p[n - 2] : f.p[v - 1];
+    const TPoint& next = v + 1 == n ? f.p[1] : f.p[v + 1];
+    f.par[v].katy = Normalized(KatWektora(prev, f.p[v]) - KatWektora(f.p[v], next));
+  }
+}
+
 // Step 1: turn angle at every vertex; pref starts false.
 void CutPlanner::TurnAngles() {
-  const double halfPi = std::numbers::pi / 2;
-  for (int i = 0; i < N(); ++i) {
-    tfigura& f = F(i);
-    const size_t n = f.p.size();
-    f.par.assign(n, tpar{});
-    for (size_t v = 0; v < n; ++v) {
-      const bool closed = f.typ == 1 && n >= 3;
-      if (!closed && (v == 0 || v + 1 == n)) {
-        f.par[v].katy = halfPi;
-        continue;
-      }
-      const TPoint& prev = v == 0 ? f.p[n - 2] : f.p[v - 1];
-      const TPoint& next = v + 1 == n ? f.p[1] : f.p[v + 1];
-      f.par[v].katy = Normalized(KatWektora(prev, f.p[v]) - KatWektora(f.p[v], next));
-    }
-  }
+  for (int i = 0; i < N(); ++i) tresmont::TurnAngles(F(i));
 }
 
 bool CutPlanner::LiesIn(int ia, int ib) const {

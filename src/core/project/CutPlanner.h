@@ -151,6 +151,11 @@ inline int64_t LargeGlobalCost(int64_t d2, int32_t wt, int32_t ws) {
 bool InNeighbours(const tfigura& s, int t);
 // A vertex moved by `by` on both axes (container joins keep levels apart).
 TPoint ShiftedBy(const TPoint& p, int32_t by);
+
+// The turn angle at every vertex of f into fresh plan values (pref false):
+// a closed figure's ends turn towards each other, an open one's ends count
+// as right angles.
+void TurnAngles(tfigura& f);
 // Every n-th vertex is sampled: n = max(1, round((count - 1) / 250)).
 int SampleStep(std::size_t count);
 // The previous vertex when join ends step back: before vertex 0 comes the

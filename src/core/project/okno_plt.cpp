@@ -243,6 +243,9 @@ bool TMDIChild::SprawdzRozmiar() {
 }
 
 void TMDIChild::ZbudujPlan() {
+  // The independent mix is complete from the start (Pomieszaj.h): planning
+  // its two figures again would undo it.
+  if (Independed) return;
   switch (PlanForMode(settings_.WorkMode, settings_.StolikSwitch)) {
     case PlanKind::Cut:
       ciecie();

@@ -12,6 +12,7 @@
 #include "gui/app/MainForm.h"
 #include "gui/controller/ControllerLink.h"
 #include "gui/controller/TransmitTimer.h"
+#include "gui/generators/TfFigNaMatWindow.h"
 #include "gui/manual/ManualPanel.h"
 #include "gui/project/TMDIChildWindow.h"
 
@@ -25,7 +26,7 @@ constexpr int kWireViewMs = 250;
 
 JobControlWindow::JobControlWindow(TMainForm& form, ControllerLink& link, ManualPanel& panel,
                                    const TDlgkonfig& konfig)
-    : QObject(&form), form_(form), link_(link), panel_(panel) {
+    : QObject(&form), form_(form), link_(link), konfig_(konfig), panel_(panel) {
   setObjectName("JobControl");
   const ProgramContext& context = form.context();
   transmit_ = new TransmitTimer(link.controller(), link.clock(), link.pump(), link.messages(), form);
@@ -132,6 +133,13 @@ JobAnswer JobControlWindow::Ask(JobQuestion question, const std::string& text) {
     default:
       return JobAnswer::Cancel;
   }
+}
+
+bool JobControlWindow::FiguresOnMaterial(TMDIChild& prj) {
+  const bool repeat = form_.context().cmd().CmdLineSwitch("REPEAT") && job_->RunCounter() > 1;
+  TfFigNaMatWindow dialog(form_, prj, link_.controller(), link_.clock(), konfig_, material_,
+                          ShownMessages(form_), repeat, &form_);
+  return dialog.exec() == QDialog::Accepted;
 }
 
 void JobControlWindow::ShowStatus(int panel, const std::string& text, uint32_t colour) {

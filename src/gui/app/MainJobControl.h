@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/JobControl.h"
+#include "generators/FigNaMat.h"
 
 class QTimer;
 
@@ -41,6 +42,7 @@ class JobControlWindow final : public QObject, public JobControlHost {
   bool StartTransmission(const std::filesystem::path& file) override;
   void Message(PanelMessageKind kind, const std::string& header, const std::string& text) override;
   JobAnswer Ask(JobQuestion question, const std::string& text) override;
+  bool FiguresOnMaterial(TMDIChild& prj) override;
   void ShowStatus(int panel, const std::string& text, uint32_t colour) override;
   void SetBusy(bool busy) override;
   void CommandsChanged() override;
@@ -53,6 +55,9 @@ class JobControlWindow final : public QObject, public JobControlHost {
 
   TMainForm& form_;
   ControllerLink& link_;
+  const TDlgkonfig& konfig_;
+  // The block's width and place, remembered from one independent cut to the next.
+  MaterialPlacement material_;
   ManualPanel& panel_;
   TransmitTimer* transmit_ = nullptr;
   std::unique_ptr<JobControl> job_;

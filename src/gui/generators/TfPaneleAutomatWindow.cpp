@@ -27,7 +27,7 @@
 namespace tresmont {
 namespace {
 
-constexpr const char* kSection = "PaneleAutomat";
+constexpr const char* kPanelsSection = "PaneleAutomat";
 constexpr double kLongestMm = 99999;
 
 QString Q(const std::string& s) {
@@ -197,7 +197,7 @@ TfPaneleAutomatWindow::TfPaneleAutomatWindow(TMainForm& form, ControllerLink& li
 TfPaneleAutomatWindow::~TfPaneleAutomatWindow() = default;
 
 QString TfPaneleAutomatWindow::Txt(const char* key) const {
-  return form_.Txt(kSection, key);
+  return form_.Txt(kPanelsSection, key);
 }
 
 TFltEdit* TfPaneleAutomatWindow::AddField(const char* name, const char* label, bool length, double min,

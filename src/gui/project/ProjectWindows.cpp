@@ -7,6 +7,7 @@
 #include "gui/app/MainForm.h"
 #include "gui/project/SpeedPlotWindow.h"
 #include "project/CutProgram.h"
+#include "project/Pomieszaj.h"
 
 namespace tresmont {
 
@@ -69,6 +70,31 @@ void InstallProjectWindows(TMainForm& form, const ProjectWindowServices& service
     if (!w) return false;
     const uint8_t colour = request.onlyColour ? uint8_t(*request.onlyColour) : kAllColours;
     return w->Load(request.file, colour) == LoadOutcome::Loaded;
+  };
+  // Independent cutting: the Mix window from the FRONT and BACK windows
+  // opened just before it, which close once they are merged.
+  hooks.createMixWindow = [&form, services](const std::string&,
+                                            const std::filesystem::path& sourceFile) -> QWidget* {
+    auto* mix = new TMDIChildWindow(form, services);
+    QList<QMdiSubWindow*> open;
+    for (QMdiSubWindow* sub : form.mdiArea()->subWindowList(QMdiArea::CreationOrder))
+      if (!sub->isHidden() && Project(sub->widget())) open.push_back(sub);
+    if (open.size() < 2) return mix;
+    QMdiSubWindow* frontSub = open[open.size() - 2];
+    QMdiSubWindow* backSub = open.back();
+    TMDIChild& front = Project(frontSub->widget())->project();
+    TMDIChild& back = Project(backSub->widget())->project();
+    mix->project().ImportFileType = front.ImportFileType;
+    mix->project().plikZrodlowy = front.plikZrodlowy;
+    if (pomieszaj(front, back, mix->project()) == MixOutcome::FigureCountsDiffer) {
+      PokazKomunikat(&form.context().texts(), form.context().programDir(),
+                     form.Txt("Main_window", "oZiloscFigurJednakowa"), false,
+                     QString::fromStdString(sourceFile.filename().string()));
+      return mix;
+    }
+    frontSub->close();
+    backSub->close();
+    return mix;
   };
   hooks.rebuildProjectPlan = [](QWidget* content) {
     if (TMDIChildWindow* w = Project(content)) w->RebuildPlan();

@@ -318,15 +318,27 @@ TEST(WriterList, MachinesOutsideTheKFamilyGetTheirMovesInProgramOrder) {
   EXPECT_EQ(b, Cat({{'p', 100}, both, {'p', 20}, frontOnly}));
 }
 
-TEST(WriterList, IndependentMovesAreWrittenOnce) {
+TEST(WriterList, IndependentMovesCarryBothArmsOnceInProgramOrder) {
   const Bytes b = Program(PlainK(), RoundSettings()).Body([](ThpglWriter& w) {
     w.SaveToList = true;
-    w.linetoIndepended(40, 80, 0, 0);
+    w.lineto(40, 0, true, true, 0);
+    w.linetoIndepended(40, 80, 40, 0);
+    w.lineto(0, 0, true, true, 0);
     w.ObliczSzybkosci();
     w.SaveToList = false;
     w.saveListToFile();
   });
-  EXPECT_EQ(b, BuildMove('a', 2, 100, 0, 0, 0xFFFF, MoveFormat{false, {9, 17, 0}}).parts.at(0));
+  auto all = [](const MoveCommand& m) {
+    Bytes out;
+    for (const Bytes& part : m.parts) out.insert(out.end(), part.begin(), part.end());
+    return out;
+  };
+  const MoveFormat k{false, {9, 17, 0}};
+  // The linear move before it stops (the composite move has no limit of
+  // its own); the back arm goes 1 mm further in X, the front 1 mm up.
+  EXPECT_EQ(b, Cat({BuildMove('a', 2, 100, 0, 0, 0xFFFF, k).parts.at(0),
+                    all(BuildCompositeMove('a', 2, CompositeDistances{0, 100, 100, 0})),
+                    BuildMove('a', 2, -100, -100, 0, 0xFFFF, k).parts.at(0)}));
 }
 
 TEST(WriterHpgl, PenLinesAndPoints) {

@@ -156,6 +156,9 @@ TEST_F(ProjectWindowTest, CrossCuttingOpensTheSideFileBesideTheFront) {
 
 TEST_F(ProjectWindowTest, IndependentCuttingSplitsGreenAndRedWithYellowInBoth) {
   konfig_->Mode.SetItemIndex(4);
+  // The FRONT and BACK windows as they open; the mix, which closes them,
+  // is tested with the Mix window.
+  form_->hooks().createMixWindow = nullptr;
   Open(Write("both.plt",
              "SP4;PU0,0;PD400,0,400,400,0,0;PU;SP3;PU1000,0;PD1400,0,1400,400,1000,0;PU;"
              "SP6;PU2000,0;PD2400,0,2400,400,2000,0;PU;"));
