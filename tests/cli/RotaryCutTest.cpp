@@ -165,6 +165,7 @@ TEST_F(RotaryCutTest, TurningOnTheSpindleTurnsByThePitchAndOnceMoreAtASharpCorne
 TEST_F(RotaryCutTest, SerialCuttingOnTheSpindleTurnsItAfterThePass) {
   const fs::path file = Drawing("IN;PU0,0;PD4000,0;PU400,400;PD2000,800;");
   const fs::path config = Config({{"il_obr_rys", "1"},
+                                  {"ilosckrokow", "1"},
                                   {"CatDir", "0"},
                                   {"Xwrzeciona", "40"},
                                   {"Ywrzeciona", "150"},
@@ -182,6 +183,7 @@ TEST_F(RotaryCutTest, RotaryCuttingOnTheTurntableOfAKMachine) {
   // A vertical axis 100 mm long at x 60 mm; the profile left of it.
   const fs::path file = Drawing("IN;PU2400,0;PD2400,4000;PU1600,400;PD1200,2000,2000,3600;");
   const fs::path config = Config({{"il_obr_rys", "1"},
+                                  {"ilosckrokow", "1"},
                                   {"CatDir", "0"},
                                   {"Xstolika", "200"},
                                   {"Ystolika", "50"},

@@ -63,14 +63,34 @@ TEST_F(ProjectWindowTest, CuttingModeOpensOneWindowWithTheProjectsFiguresPlanned
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(form_->statusPanels()->text(0), "");
   EXPECT_TRUE(form_->MenuAction("Start1")->isEnabled());
+}
 
-  // Rotary cutting has no plan yet: the window keeps the figure count.
+TEST_F(ProjectWindowTest, RotaryAndTurningDrawingsOpenWithTheirPlan) {
+  // The spindle's axis as a line of two points, a profile above it.
+  const fs::path file = Write("rotary.plt", "IN;SP1;PU0,0;PD4000,0;PU3000,800;PD2000,1600,1000,800;");
+  for (const int mode : {1, 2, 3}) {
+    SCOPED_TRACE(mode);
+    form_->CloseAllClick();
+    konfig_->Mode.SetItemIndex(mode);
+    konfig_->StolikSwitch.SetItemIndex(0);
+    Open(file);
+    ASSERT_EQ(Windows().size(), 1);
+    const TMDIChild& prj = Project(Windows()[0])->project();
+    EXPECT_TRUE(prj.polaczony);
+    ASSERT_EQ(prj.FigCount(), 2);
+    EXPECT_FALSE(prj.Fig(prj.os).profil);
+    // The profile runs left to right from the axis's end.
+    EXPECT_EQ(prj.Fig(1 - prj.os).p.front(), (TPoint{1000, 800}));
+  }
+  // Without an axis line the window says so and closes.
   form_->CloseAllClick();
   konfig_->Mode.SetItemIndex(1);
-  Open(file);
-  ASSERT_EQ(Windows().size(), 1);
-  EXPECT_EQ(Project(Windows()[0])->project().FigCount(), 5);
-  EXPECT_EQ(Project(Windows()[0])->statusBar()->currentMessage(), Txt("Project_window", "iloscFigur") + "5");
+  MessageCatcher catcher;
+  Open(Write("noaxis.plt", "IN;SP1;PU400,400;PD2000,800,400,1200;"));
+  EXPECT_EQ(Windows().size(), 0);
+  ASSERT_EQ(catcher.texts.size(), 1);
+  EXPECT_TRUE(catcher.texts[0].contains(Txt("Project_window", "projektBrakOsiObrotuPozProsta")))
+      << catcher.texts[0].toStdString();
 }
 
 TEST_F(ProjectWindowTest, CorpusSampleOpensWithItsContours) {
