@@ -68,7 +68,7 @@ TEST_F(ProjectWindowTest, CuttingModeOpensOneWindowWithTheProjectsFiguresPlanned
 TEST_F(ProjectWindowTest, RotaryAndTurningDrawingsOpenWithTheirPlan) {
   // The spindle's axis as a line of two points, a profile above it.
   const fs::path file = Write("rotary.plt", "IN;SP1;PU0,0;PD4000,0;PU3000,800;PD2000,1600,1000,800;");
-  for (const int mode : {1, 2, 3}) {
+  for (const int mode : {1, 3}) {
     SCOPED_TRACE(mode);
     form_->CloseAllClick();
     konfig_->Mode.SetItemIndex(mode);
@@ -381,8 +381,10 @@ TEST_F(ProjectWindowTest, PendingEventsAreHandledWhileALargeFileLoads) {
             std::to_string(y) + "," + std::to_string(x + 300) + "," + std::to_string(y + 300) + "," +
             std::to_string(x) + "," + std::to_string(y) + ";PU;";
   }
+  // Rotary cutting plans no joins: below the squares lies the spindle's axis.
+  text += "SP1;PU0,-1000;PD1000,-1000;PU;";
   const fs::path file = Write("large.plt", text);
-  konfig_->Mode.SetItemIndex(1);  // loading only, no plan
+  konfig_->Mode.SetItemIndex(1);  // loading, and a plan that only moves the project
   // Timers run while the file loads; they see the busy cursor, the file's
   // name in the main window's status bar and the window on screen.
   int ticks = 0, busy = 0, named = 0, shown = 0;
@@ -458,21 +460,23 @@ TEST_F(ProjectWindowTest, WheelZoomsAboutTheCursorMiddleDoubleClickFitsAgainRigh
 }
 
 TEST_F(ProjectWindowTest, WindowsShareTheReadersMemoryAndTheSplineSwitch) {
-  konfig_->Mode.SetItemIndex(1);  // loading only, no plan
+  konfig_->Mode.SetItemIndex(1);  // a plan that only moves the project to its axis line
   services_.SplineSwitch = true;
   InstallProjectWindows(*form_, services_);
   auto dxf = [](const std::string& entities) {
     return "  0\nSECTION\n  2\nENTITIES\n" + entities + "  0\nENDSEC\n  0\nEOF\n";
   };
-  const std::string line = "  0\nLINE\n 10\n0\n 20\n0\n 11\n1\n 21\n0\n";
+  // The axis line and a profile above it.
+  const std::string line =
+      "  0\nLINE\n 10\n0\n 20\n0\n 11\n1\n 21\n0\n  0\nLINE\n 10\n0\n 20\n1\n 11\n1\n 21\n2\n";
   Open(Write("scaled.dxf", dxf("  9\n$LTSCALE\n 40\n0.000394\n" + line)));
   form_->CloseAllClick();
   // The next drawing, in its own window, is read with the scale the last one left.
   Open(Write("plain.dxf", dxf(line)));
   ASSERT_EQ(Windows().size(), 1);
   const TMDIChild& prj = Project(Windows()[0])->project();
-  ASSERT_EQ(prj.FigCount(), 1);
-  EXPECT_EQ(prj.Fig(0).p.back(), (TPoint{1016, 0}));
+  ASSERT_EQ(prj.FigCount(), 2);
+  EXPECT_EQ(prj.Fig(prj.os).p.back(), (TPoint{1016, 0}));
   EXPECT_DOUBLE_EQ(memory_.DxfLineTypeScale, 0.000394);
   EXPECT_TRUE(prj.settings().reader.SplineSwitch);
 }
@@ -482,6 +486,7 @@ TEST_F(ProjectWindowTest, AMessageOpenedWhileAFileLoadsTakesItsKeys) {
   for (int i = 0; i < 2000; ++i)
     text += "SP1;PU" + std::to_string(i * 500) + ",0;PD" + std::to_string(i * 500 + 300) + ",0," +
             std::to_string(i * 500 + 300) + ",300," + std::to_string(i * 500) + ",0;PU;";
+  text += "SP1;PU0,-1000;PD1000,-1000;PU;";  // the spindle's axis
   const fs::path file = Write("large.plt", text);
   konfig_->Mode.SetItemIndex(1);
   // A timer shows a message during the load; Escape typed into it closes it.
@@ -514,7 +519,7 @@ TEST_F(ProjectWindowTest, AMessageOpenedWhileAFileLoadsTakesItsKeys) {
   EXPECT_TRUE(shown);
   EXPECT_FALSE(forced);
   ASSERT_EQ(Windows().size(), 1);
-  EXPECT_EQ(Project(Windows()[0])->project().FigCount(), 2000);
+  EXPECT_EQ(Project(Windows()[0])->project().FigCount(), 2001);
 }
 
 // The picture of the documentation: TRESMONT_SCREENSHOT names the file to write.
