@@ -39,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t moves = 0;
   bool near = true;
   for (const TGCPathPoint& p : in.ToolPath()) {
-    if (!std::isfinite(p.X) || !std::isfinite(p.Y) || std::fabs(p.X) > kMaxCoordinate ||
-        std::fabs(p.Y) > kMaxCoordinate)
+    if (!std::isfinite(p.X) || !std::isfinite(p.Y) || std::fabs(p.X) > kMaxPathCoordinateMm ||
+        std::fabs(p.Y) > kMaxPathCoordinateMm)
       std::abort();
     moves += p.Move;
     near = near && std::fabs(p.X) < 1e6 && std::fabs(p.Y) < 1e6;

@@ -24,10 +24,12 @@ struct CutterModel {
   bool kFamily = false;
   bool independentY = false;  // the two Y towers move on their own
   uint8_t turntableKind = 0;  // as block 26 reports it
-  // Steps per 1/100 mm of the linear axes and steps per turn of the table.
+  // Steps per 1/100 mm of the linear axes and steps per turn of the table
+  // and of the spindle.
   double scaleX = 1.0, scaleY = 1.0;
   int32_t stepsPerRevS = 8000;
-  int32_t stepMultiplier = 2;  // interpolation steps per motor step
+  int32_t stepsPerRevW = 8000;  // the spindle
+  int32_t stepMultiplier = 2;   // interpolation steps per motor step
   // The firmware's timer: one interpolation step at period p lasts
   // p * speedFactor / (1e6 * scaleX) seconds, which makes the program's
   // period of v mm/min move the wire at v mm/min.

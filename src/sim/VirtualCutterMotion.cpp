@@ -336,6 +336,7 @@ WireSample VirtualCutter::SampleOf(const CutterPosition& p) const {
   s.xBack = static_cast<double>(p[kCutXBack]) / (100.0 * model_.scaleX);
   s.yBack = static_cast<double>(p[kCutYBack]) / (100.0 * model_.scaleY);
   s.turntable = static_cast<double>(p[kCutTurntable]) * 360.0 / std::max(model_.stepsPerRevS, 1);
+  s.spindle = static_cast<double>(p[kCutW]) * 360.0 / std::max(model_.stepsPerRevW, 1);
   s.heating = heating_;
   return s;
 }

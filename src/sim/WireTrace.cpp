@@ -12,7 +12,7 @@ void WireTrace::Add(const WireSample& s) {
     const WireSample& last = samples_.back();
     if (last.timeMs == s.timeMs && last.xFront == s.xFront && last.yFront == s.yFront &&
         last.xBack == s.xBack && last.yBack == s.yBack && last.turntable == s.turntable &&
-        last.heating == s.heating)
+        last.spindle == s.spindle && last.heating == s.heating)
       return;
   }
   if (samples_.size() >= limit_) {
@@ -28,7 +28,7 @@ void WireTrace::Clear() {
 }
 
 std::string WireTrace::Csv() const {
-  std::string out = "time_ms,x_front_mm,y_front_mm,x_back_mm,y_back_mm,turntable_deg,heating\n";
+  std::string out = "time_ms,x_front_mm,y_front_mm,x_back_mm,y_back_mm,turntable_deg,heating,spindle_deg\n";
   out.reserve(out.size() + samples_.size() * 48);
   for (const WireSample& s : samples_) {
     // Tenths of a micrometre (and of a microsecond) are finer than any
@@ -37,7 +37,9 @@ std::string WireTrace::Csv() const {
       out += FormatReal(std::round(v * 1e4) / 1e4);
       out += ',';
     }
-    out += s.heating ? "1\n" : "0\n";
+    out += s.heating ? "1," : "0,";
+    out += FormatReal(std::round(s.spindle * 1e4) / 1e4);
+    out += '\n';
   }
   return out;
 }

@@ -14,6 +14,7 @@ struct WireSample {
   double timeMs = 0;                                    // machine time since the cutter was switched on
   double xFront = 0, yFront = 0, xBack = 0, yBack = 0;  // mm
   double turntable = 0;                                 // degrees, not wrapped
+  double spindle = 0;                                   // the spindle (axis W), degrees, not wrapped
   bool heating = false;
 };
 
@@ -30,7 +31,7 @@ class WireTrace {
   bool Empty() const { return samples_.empty(); }
   bool Truncated() const { return truncated_; }
 
-  // "time_ms,x_front_mm,y_front_mm,x_back_mm,y_back_mm,turntable_deg,heating"
+  // "time_ms,x_front_mm,y_front_mm,x_back_mm,y_back_mm,turntable_deg,heating,spindle_deg"
   // and one line per sample, numbers with "." whatever the locale.
   std::string Csv() const;
   std::error_code WriteCsv(const std::filesystem::path& file) const;

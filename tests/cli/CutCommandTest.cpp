@@ -41,7 +41,7 @@ std::vector<TracePoint> ReadTrace(const fs::path& p) {
     std::stringstream s(line);
     std::string cell;
     while (std::getline(s, cell, ',')) v.push_back(std::stod(cell));
-    if (v.size() == 7) out.push_back({v[1], v[2], v[6] != 0});
+    if (v.size() >= 7) out.push_back({v[1], v[2], v[6] != 0});
   }
   return out;
 }

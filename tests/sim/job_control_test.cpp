@@ -180,8 +180,10 @@ TEST(JobControl, RefusedStartsSendNothing) {
        },
        "Control/zerwanyDrut"},
       {"safety circuit open", [](JobRig& r) { r.cutter.OpenSafetyCircuit(); }, "Control/maszynaZablokowana"},
-      {"rotary work mode", [](JobRig& r) { r.konfig.Mode.SetItemIndex(kModeRotary); },
+      {"serial work mode", [](JobRig& r) { r.konfig.Mode.SetItemIndex(kModeSerial); },
        "Main_window/trybNieobslugiwany"},
+      {"rotary mode, window planned for cutting", [](JobRig& r) { r.konfig.Mode.SetItemIndex(kModeRotary); },
+       "Project_window/projektBrakProfilu"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

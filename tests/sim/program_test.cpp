@@ -248,8 +248,8 @@ TEST(Program, TraceFollowsTheWireWithItsHeating) {
 
   const std::string csv = rig.cutter.Trace().Csv();
   EXPECT_EQ(csv.substr(0, csv.find('\n')),
-            "time_ms,x_front_mm,y_front_mm,x_back_mm,y_back_mm,turntable_deg,heating");
-  EXPECT_NE(csv.find(",21,10.5,21,0,0,1\n"), std::string::npos);
+            "time_ms,x_front_mm,y_front_mm,x_back_mm,y_back_mm,turntable_deg,heating,spindle_deg");
+  EXPECT_NE(csv.find(",21,10.5,21,0,0,1,0\n"), std::string::npos);
 }
 
 }  // namespace

@@ -54,6 +54,7 @@ struct CutOptions {
   uint64_t maxPoints = kDefaultMaxPoints;
   JournalFlags journal;
   ShapeOptions shape;
+  WorkModeChoice workMode;
 };
 
 // The operator plugs a pulled cable back in after this long.
@@ -148,6 +149,64 @@ std::string FinalState(VirtualCutter& cutter) {
          ", position " + Fixed(wire.xFront, 2) + " " + Fixed(wire.yFront, 2) + " mm";
 }
 
+// The wire goes where the whole drawing fits beside the machine's zero,
+// then the cut plan's program is written; the exit code when it was not.
+std::optional<int> WritePlanned(TMDIChild& prj, Controller& ctl, const CutProgramTarget& target,
+                                const std::filesystem::path& program, bool cutFrame,
+                                const std::function<std::optional<int>()>& atStart) {
+  const double scale = prj.settings().skala / 100.0;
+  const double startX = JednostkiNaMm(prj.dsx_z_lewej) * scale + kMarginMm;
+  const double startY = JednostkiNaMm(prj.dsy_ponizej) * scale + kMarginMm;
+  if (startX + JednostkiNaMm(prj.dsx_z_prawej) * scale > ctl.Params.LimitX ||
+      startY + JednostkiNaMm(prj.dsy_powyzej) * scale > ctl.Params.LimitY) {
+    std::cerr << "error: the project does not fit the machine's travel (" << ctl.Params.LimitX << " x "
+              << ctl.Params.LimitY << " mm)\n";
+    return 1;
+  }
+  ctl.SendMove(ctl.BuildMove('A', Round64(startX * 100 * ctl.Params.ScaleX),
+                             Round64(startY * 100 * ctl.Params.ScaleY), 0, kNoMoveParameter));
+  if (ctl.WaitIdle() != WaitResult::Done) {
+    std::cerr << "error: the machine did not reach the start point\n";
+    return 1;
+  }
+  if (const auto failed = atStart()) return failed;
+  CutProgramRequest request;
+  request.cutFrame = cutFrame;
+  if (const auto failed = ReportUnwritten(WriteCutProgram(prj, program, target, request), prj, program))
+    return failed;
+  const TPoint& entry = prj.Fig(prj.fig_start).p.at(static_cast<std::size_t>(prj.Fig(prj.fig_start).entry));
+  std::cout << "start: " << Fixed(startX, 2) << " " << Fixed(startY, 2) << " mm at the drawing's point "
+            << Fixed(JednostkiNaMm(entry.X), 3) << " " << Fixed(JednostkiNaMm(entry.Y), 3) << " mm\n";
+  return std::nullopt;
+}
+
+// A rotary, turning or serial spindle program: its start position checked,
+// the program written, the wire brought to where the program starts.
+std::optional<int> WriteRotary(TMDIChild& prj, Controller& ctl, const TDlgkonfig& konfig,
+                               const CutProgramTarget& target, const std::filesystem::path& program) {
+  ctl.ReadPositions();
+  const double headX = ctl.PlotState.abspos[XF] / 100.0;
+  const RotaryStartValues start = RotaryStartFor(prj, target.settings, headX);
+  if (start.wireX > ctl.Params.LimitX || start.wireY > ctl.Params.LimitY) {
+    std::cerr << "error: the start position " << Fixed(start.wireX, 2) << " " << Fixed(start.wireY, 2)
+              << " mm lies outside the machine's travel\n";
+    return 1;
+  }
+  const RotaryProgramResult r =
+      WriteRotaryProgram(prj, program, target, start, LoneSerialPass(konfig, prj, start, ctl.Params));
+  if (const auto failed = ReportRotaryUnwritten(r, program)) return failed;
+  ctl.SendMove(ctl.BuildMove('A', Round64((start.wireX * 100 - ctl.PlotState.abspos[XF]) * ctl.Params.ScaleX),
+                             Round64((start.wireY * 100 - ctl.PlotState.abspos[YF]) * ctl.Params.ScaleY), 0,
+                             kNoMoveParameter));
+  if (ctl.WaitIdle() != WaitResult::Done) {
+    std::cerr << "error: the machine did not reach the start point\n";
+    return 1;
+  }
+  std::cout << "start: " << Fixed(start.wireX, 2) << " " << Fixed(start.wireY, 2) << " mm, "
+            << (prj.settings().StolikSwitch == 0 ? "spindle" : "turntable") << "\n";
+  return std::nullopt;
+}
+
 int RunCut(const CutOptions& o) {
   if (!o.isVirtual) {
     std::cerr << "error: the cut command drives the virtual cutter only; add --virtual\n";
@@ -190,6 +249,7 @@ int RunCut(const CutOptions& o) {
     std::cerr << "error: cannot read configuration " << o.config << "\n";
     return 2;
   }
+  ApplyWorkMode(headless.konfig(), o.workMode);
   headless.Done();
   TDlgkonfig& konfig = headless.konfig();
 
@@ -222,36 +282,19 @@ int RunCut(const CutOptions& o) {
     return 1;
   }
 
-  // The wire goes where the whole drawing fits beside the machine's zero.
-  const double scale = prj.settings().skala / 100.0;
-  const double startX = JednostkiNaMm(prj.dsx_z_lewej) * scale + kMarginMm;
-  const double startY = JednostkiNaMm(prj.dsy_ponizej) * scale + kMarginMm;
-  if (startX + JednostkiNaMm(prj.dsx_z_prawej) * scale > ctl.Params.LimitX ||
-      startY + JednostkiNaMm(prj.dsy_powyzej) * scale > ctl.Params.LimitY) {
-    std::cerr << "error: the project does not fit the machine's travel (" << ctl.Params.LimitX << " x "
-              << ctl.Params.LimitY << " mm)\n";
-    return 1;
-  }
-  ctl.SendMove(ctl.BuildMove('A', Round64(startX * 100 * ctl.Params.ScaleX),
-                             Round64(startY * 100 * ctl.Params.ScaleY), 0, kNoMoveParameter));
-  if (ctl.WaitIdle() != WaitResult::Done) {
-    std::cerr << "error: the machine did not reach the start point\n";
-    return 1;
-  }
-
-  // Independent cutting: the faces projected onto the towers for the block
-  // between them, the wire moved first where the towers cannot follow them.
-  if (o.shape.mix) {
+  // Independent cutting: once the wire stands at the start, the faces are
+  // projected onto the towers for the block between them, the wire moved
+  // first where the towers cannot follow them.
+  const auto onMaterial = [&]() -> std::optional<int> {
+    if (!o.shape.mix) return std::nullopt;
     MaterialPlacement placement = MaterialOf(o.shape, ctl.Memory.FrameSpacing);
     WireMoveSettings s;
     s.cornerPauseMs = konfig.CornerPause();
     s.heatUpMs = konfig.HeatUpTime();
     s.speedMmMin = konfig.CuttingSpeed();
-    if (const auto failed = PutOnMaterial(prj, FiguresOnMaterialHeadless(prj, ctl, clock, placement, s)))
-      return *failed;
-  }
+    return PutOnMaterial(prj, FiguresOnMaterialHeadless(prj, ctl, clock, placement, s));
+  };
 
-  // The program file.
   CutProgramTarget target = CutProgramTargetFrom(
       konfig, WriterMachineFrom(ctl, true), [&ctl](std::span<const uint8_t> b) { return ctl.SendCommand(b); },
       true, true);
@@ -259,14 +302,11 @@ int RunCut(const CutOptions& o) {
     std::cerr << "warning: " << messages.Text("Transmission", "predkoscZaMala") << " (" << Fixed(asked, 0)
               << " mm/min: " << Fixed(runsAt, 0) << " mm/min)\n";
   };
-  CutProgramRequest request;
-  request.cutFrame = !o.skipFrame;
-  if (const auto failed = ReportUnwritten(WriteCutProgram(prj, program, target, request), prj, program))
+  const bool rotary = IsRotaryProgram(prj.settings().WorkMode, prj.settings().StolikSwitch);
+  if (const auto failed = rotary ? WriteRotary(prj, ctl, konfig, target, program)
+                                 : WritePlanned(prj, ctl, target, program, !o.skipFrame, onMaterial))
     return *failed;
-  const TPoint& entry = prj.Fig(prj.fig_start).p.at(static_cast<std::size_t>(prj.Fig(prj.fig_start).entry));
-  std::cout << "program: " << program.string() << " (" << model->product << ")\n"
-            << "start: " << Fixed(startX, 2) << " " << Fixed(startY, 2) << " mm at the drawing's point "
-            << Fixed(JednostkiNaMm(entry.X), 3) << " " << Fixed(JednostkiNaMm(entry.Y), 3) << " mm\n";
+  std::cout << "program: " << program.string() << " (" << model->product << ")\n";
 
   // A cut start: the controller prepared, the origin where the wire stands.
   if (!PrepareForProgram(ctl, clock) || !SetProgramOrigin(ctl)) {
@@ -415,6 +455,7 @@ void AddCutCommand(CLI::App& app, Context& context) {
   AddShapeOptions(*cmd, o->shape);
   cmd->add_option("--fault", o->fault,
                   "give the virtual cutter a fault during the cut: " + VirtualFaultSyntax());
+  AddWorkModeOptions(*cmd, o->workMode);
   AddMaxPointsOption(*cmd, o->maxPoints);
   AddJournalFlags(*cmd, o->journal);
   cmd->callback([&context, o] { context.exitCode = RunCut(*o); });

@@ -54,6 +54,7 @@ struct ProgramOptions {
   bool estimate = false;
   std::string speedPlot;
   ShapeOptions shape;
+  WorkModeChoice workMode;
 };
 
 const char* UnitName(int displayUnit) {
@@ -130,6 +131,7 @@ int RunProgram(const ProgramOptions& o) {
     std::cerr << "error: cannot read configuration " << o.config << "\n";
     return 2;
   }
+  ApplyWorkMode(headless.konfig(), o.workMode);
   headless.Done();
   TDlgkonfig& konfig = headless.konfig();
 
@@ -156,14 +158,25 @@ int RunProgram(const ProgramOptions& o) {
     if (const auto failed = PutOnMaterial(prj, r)) return *failed;
   }
   const CutProgramTarget target = CutProgramTargetFrom(konfig, machine, {}, true, true);
-  CutProgramRequest request;
-  request.cutFrame = !o.skipFrame;
-  // Serial cutting on the table turns it after the program: by the angle of
-  // the run when it is given per run, else half a turn (one window).
-  if (prj.settings().WorkMode == 2 && prj.settings().StolikSwitch == 1)
-    request.kat = konfig.rgKatObrotu.ItemIndex() == 1 ? prj.katObrotuSeryjnego / 360 : 0.5;
-  if (const auto failed = ReportUnwritten(WriteCutProgram(prj, o.out, target, request), prj, o.out))
-    return *failed;
+  if (IsRotaryProgram(prj.settings().WorkMode, prj.settings().StolikSwitch)) {
+    // The wire is taken to stand at X 0 where the program keeps its X.
+    const RotaryStartValues start = RotaryStartFor(prj, target.settings, 0);
+    const RotaryProgramResult r =
+        WriteRotaryProgram(prj, o.out, target, start, LoneSerialPass(konfig, prj, start, machine.params));
+    if (const auto failed = ReportRotaryUnwritten(r, o.out)) return *failed;
+    char at[96];
+    std::snprintf(at, sizeof at, "start: %.2f %.2f mm\n", start.wireX, start.wireY);
+    std::cout << at;
+  } else {
+    CutProgramRequest request;
+    request.cutFrame = !o.skipFrame;
+    // Serial cutting on the table turns it after the program: by the angle
+    // of the run when it is given per run, else half a turn (one window).
+    if (prj.settings().WorkMode == 2 && prj.settings().StolikSwitch == 1)
+      request.kat = konfig.rgKatObrotu.ItemIndex() == 1 ? prj.katObrotuSeryjnego / 360 : 0.5;
+    if (const auto failed = ReportUnwritten(WriteCutProgram(prj, o.out, target, request), prj, o.out))
+      return *failed;
+  }
 
   std::ifstream in(o.out, std::ios::binary);
   const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -209,6 +222,7 @@ void AddProgramCommand(CLI::App& app, Context& context) {
   cmd->add_option("--type", o->type, "file type: 1 HPGL, 2 DXF, 3 AI/EPS, 4 G-code (default: by extension)")
       ->check(CLI::Range(0, 4));
   cmd->add_flag("--skip-frame", o->skipFrame, "leave out the moves of a frame added around the drawing");
+  AddWorkModeOptions(*cmd, o->workMode);
   AddMaxPointsOption(*cmd, o->maxPoints);
   AddShapeOptions(*cmd, o->shape);
   cmd->add_flag("--estimate", o->estimate,

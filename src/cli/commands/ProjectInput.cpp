@@ -3,7 +3,9 @@
 #include <iostream>
 
 #include "app/RegularFile.h"
+#include "commands/CliTexts.h"
 #include "formats/HPGL.h"
+#include "geometry/Units.h"
 
 namespace tresmont::cli {
 
@@ -48,6 +50,7 @@ std::optional<int> LoadCutFile(TMDIChild& prj, const std::string& file, int type
       return 2;
     case LoadOutcome::Malformed:
     case LoadOutcome::Empty:
+    case LoadOutcome::NoRotationAxis:
       return 1;
     case LoadOutcome::Loaded:
       break;
@@ -72,6 +75,53 @@ std::optional<int> ReportUnwritten(const CutProgramResult& r, const TMDIChild& p
                 << " writes rotary or turning programs, which this command does not write\n";
       return 1;
     case CutProgramStatus::FileError:
+      std::cerr << "error: cannot write " << out.string() << ": " << r.error.message() << "\n";
+      return 3;
+  }
+  return 1;
+}
+
+void AddWorkModeOptions(CLI::App& cmd, WorkModeChoice& choice) {
+  cmd.add_option("--mode", choice.mode,
+                 "work mode to write for, over the configuration's: cutting, rotary (rotary cutting), serial "
+                 "(serial cutting) or turning")
+      ->check(CLI::IsMember({"cutting", "rotary", "serial", "turning"}));
+  cmd.add_option("--device", choice.device,
+                 "rotation device holding the material, over the configuration's: spindle, table or none")
+      ->check(CLI::IsMember({"spindle", "table", "none"}));
+}
+
+void ApplyWorkMode(TDlgkonfig& konfig, const WorkModeChoice& choice) {
+  if (choice.mode == "cutting") konfig.Mode.SetItemIndex(kModeCutting);
+  if (choice.mode == "rotary") konfig.Mode.SetItemIndex(kModeRotary);
+  if (choice.mode == "serial") konfig.Mode.SetItemIndex(kModeSerial);
+  if (choice.mode == "turning") konfig.Mode.SetItemIndex(kModeTurning);
+  if (choice.device == "spindle") konfig.StolikSwitch.SetItemIndex(0);
+  if (choice.device == "table") konfig.StolikSwitch.SetItemIndex(1);
+  if (choice.device == "none") konfig.StolikSwitch.SetItemIndex(2);
+}
+
+SerialSpindlePass LoneSerialPass(const TDlgkonfig& konfig, const TMDIChild& prj,
+                                 const RotaryStartValues& start, const MachineParams& machine) {
+  SerialSpindlePass pass;
+  pass.kat = konfig.rgKatObrotu.ItemIndex() == 1 ? prj.katObrotuSeryjnego / 360 : 1.0;
+  pass.dir = konfig.CatDir.ItemIndex() == 1 ? -1 : 1;
+  pass.start[XF] = pass.start[XB] = Round(machine.ScaleX * start.wireX * 100);
+  pass.start[YF] = pass.start[YB] = Round(machine.ScaleY * start.wireY * 100);
+  return pass;
+}
+
+std::optional<int> ReportRotaryUnwritten(const RotaryProgramResult& r, const std::filesystem::path& out) {
+  switch (r.status) {
+    case RotaryProgramStatus::Written:
+      return std::nullopt;
+    case RotaryProgramStatus::NoProfile:
+      std::cerr << "error: the project has no profile to cut\n";
+      return 1;
+    case RotaryProgramStatus::Refused:
+      std::cerr << "error: " << CliTexts().Text("Main_window", r.refusal) << "\n";
+      return 1;
+    case RotaryProgramStatus::FileError:
       std::cerr << "error: cannot write " << out.string() << ": " << r.error.message() << "\n";
       return 3;
   }

@@ -13,6 +13,7 @@
 #include "config/KonfigMessages.h"
 #include "config/konfig.h"
 #include "project/CutProgram.h"
+#include "project/RotaryProgram.h"
 #include "project/okno_plt.h"
 
 namespace tresmont::cli {
@@ -56,5 +57,25 @@ std::optional<int> LoadCutFile(TMDIChild& prj, const std::string& file, int type
 // project, 3 for the file); nullopt when it was written.
 std::optional<int> ReportUnwritten(const CutProgramResult& r, const TMDIChild& prj,
                                    const std::filesystem::path& out);
+
+// "--mode cutting|rotary|serial|turning" and "--device spindle|table|none":
+// the work mode and the rotation device written for, over the configuration's.
+struct WorkModeChoice {
+  std::string mode;
+  std::string device;
+};
+void AddWorkModeOptions(CLI::App& cmd, WorkModeChoice& choice);
+// Sets them in the configuration before its editing ends.
+void ApplyWorkMode(TDlgkonfig& konfig, const WorkModeChoice& choice);
+
+// The serial pass of a lone window on the spindle: from the start values'
+// wire position, then a turn by the angle of the run when it is given per
+// run, else one whole turn.
+SerialSpindlePass LoneSerialPass(const TDlgkonfig& konfig, const TMDIChild& prj,
+                                 const RotaryStartValues& start, const MachineParams& machine);
+
+// Prints why no rotary program was written and returns the exit code (1
+// for the project or the machine, 3 for the file); nullopt when written.
+std::optional<int> ReportRotaryUnwritten(const RotaryProgramResult& r, const std::filesystem::path& out);
 
 }  // namespace tresmont::cli

@@ -10,6 +10,7 @@
 #include "geometry/Units.h"
 #include "program/WriterSettings.h"
 #include "project/CutProgram.h"
+#include "project/RotaryProgram.h"
 #include "project/okno_plt.h"
 
 namespace tresmont {
@@ -87,20 +88,28 @@ bool JobControl::tnij(int /*dir*/) {
   TMDIChild* prj = host_.ActiveProject();
   if (!prj) return false;
   const int mode = konfig_.WorkMode();
-  // Rotary, serial and turning programs have writers of their own, which
-  // this program does not have yet: refused before the machine is touched.
-  if (!PlainCutMode(mode)) {
+  // Rotary cutting and turning write their own programs; serial cutting is
+  // assembled from several windows, which this start does not do yet:
+  // refused before the machine is touched.
+  const bool rotary = mode != kModeSerial && IsRotaryProgram(mode, konfig_.StolikSwitch.ItemIndex());
+  if (!PlainCutMode(mode) && !rotary) {
     Error("", Txt("Main_window", "trybNieobslugiwany"));
     return false;
   }
-  // A plan that leaves figures out would cut less than the window shows.
-  if (const int unjoined = UnjoinedFigures(*prj); unjoined > 0 || prj->FigCount() == 0) {
+  if (rotary) {
+    // The rotary plan refused the drawing, or the window was planned in another mode.
+    if (!prj->polaczony || prj->planRefused || prj->settings().WorkMode != mode) {
+      Error("", Txt("Project_window", "projektBrakProfilu"));
+      return false;
+    }
+  } else if (const int unjoined = UnjoinedFigures(*prj); unjoined > 0 || prj->FigCount() == 0) {
+    // A plan that leaves figures out would cut less than the window shows.
     Error("", Txt("Project_window", "figuryNiepolaczone") + std::to_string(unjoined));
     return false;
   }
   if (!MoznaCiac()) return false;
   host_.SetBusy(true);
-  const bool launched = Launch(*prj);
+  const bool launched = rotary ? LaunchRotary(*prj) : Launch(*prj);
   host_.SetBusy(false);
   host_.CommandsChanged();
   return launched;
@@ -155,6 +164,59 @@ bool JobControl::Launch(TMDIChild& prj) {
                   Txt("Transmission", "predkoscZaMala") + speeds);
   }
   return PrepareAndStart(prj);
+}
+
+bool JobControl::LaunchRotary(TMDIChild& prj) {
+  const bool front = panel_ ? panel_->Front() : true, back = panel_ ? panel_->Back() : true;
+  CutProgramTarget target = CutProgramTargetFrom(
+      konfig_, WriterMachineFrom(ctl_, front),
+      [this](std::span<const uint8_t> b) { return ctl_.SendCommand(b); }, front, back);
+  // The spindle's rotary program keeps the wire's X where it stands.
+  const RotaryStartValues start = RotaryStartFor(prj, target.settings, ctl_.PlotState.abspos[XF] / 100.0);
+  const std::filesystem::path file = ProgramFile();
+  const RotaryProgramResult written = WriteRotaryProgram(prj, file, target, start);
+  switch (written.status) {
+    case RotaryProgramStatus::Written:
+      break;
+    case RotaryProgramStatus::FileError:
+      Error("", Txt("Universal", "nieMoznaUtworzycPliku") + "\n" + file.string() + "\n" +
+                    written.error.message());
+      return false;
+    case RotaryProgramStatus::Refused:
+      Error("", Txt("Main_window", written.refusal));
+      return false;
+    case RotaryProgramStatus::NoProfile:
+      Error("", Txt("Project_window", "projektBrakProfilu"));
+      return false;
+  }
+  if (!cmd_.FirstParameterIsTest() && !PrepareForProgram(ctl_, clock_)) {
+    Error("", Txt("Main_window", "startNieudany") + " " + Txt("Control", "ploterBrakLacznosci"));
+    return false;
+  }
+  if (!ctl_.ReadStatus() || !ctl_.ReadPositions()) {
+    Error("", Txt("Control", "ploterBrakLacznosci"));
+    return false;
+  }
+  const std::string side = RotaryHeadCheck(prj, target.settings, ctl_.PlotState.abspos[YF] / 100.0);
+  if (!side.empty()) {
+    Error("", Txt("Main_window", side));
+    return false;
+  }
+  if (!TravelTo(start.wireX, start.wireY)) {
+    Error("", Txt("Main_window", "startNieudany") + " " + Txt("Control", "ploterBrakLacznosci"));
+    return false;
+  }
+  return PrepareAndStart(prj);
+}
+
+bool JobControl::TravelTo(double x, double y) {
+  // At the travel speed, to where the program starts from.
+  if (!ctl_.SendCommand(BuildSelectSpeed(0))) return false;
+  const double dx = (x * 100 - ctl_.PlotState.abspos[XF]) * ctl_.Params.ScaleX;
+  const double dy = (y * 100 - ctl_.PlotState.abspos[YF]) * ctl_.Params.ScaleY;
+  const MoveCommand move = ctl_.BuildMove('A', Round64(dx), Round64(dy), 0, kNoMoveParameter);
+  if (move.n > 0 && !ctl_.SendMove(move)) return false;
+  return ctl_.WaitIdle() == WaitResult::Done && ctl_.ReadPositions();
 }
 
 bool JobControl::PrepareAndStart(TMDIChild& prj) {

@@ -131,6 +131,10 @@ class JobControl final : public TsterHost {
   bool SingleLineEntry(TMDIChild& prj, std::string& directionText);
   bool WireTest(bool pulse);
   bool Launch(TMDIChild& prj);
+  // Rotary cutting and turning: the start checked, the program written, the
+  // wire brought to where the program starts.
+  bool LaunchRotary(TMDIChild& prj);
+  bool TravelTo(double x, double y);
   bool PrepareAndStart(TMDIChild& prj);
   void Error(const std::string& header, const std::string& text) {
     host_.Message(PanelMessageKind::Error, header, text);

@@ -64,7 +64,7 @@ enum TNCError : int32_t {
   GCE_DIVISION_BY_ZERO = 51,
   GCE_INVALID_PARAMETER_NUMBER = 52,
   GCE_EXPRESSION_TOO_DEEP = 53,
-  GCE_COORDINATE_OUT_OF_RANGE = 54,  // a position beyond kMaxCoordinate mm
+  GCE_COORDINATE_OUT_OF_RANGE = 54,  // a position beyond kMaxPathCoordinateMm mm
 };
 
 inline constexpr int32_t kLastNCError = GCE_COORDINATE_OUT_OF_RANGE;

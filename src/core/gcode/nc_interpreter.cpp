@@ -275,7 +275,7 @@ void TGCInterpreter::ConvertXYZ(const Step& b, TGCPathPoint& e) {
   TGCMachineSetup& m = FMachineSetup;
   const double x = m.Curent_X + m.Mirror_X * m.UnitsRatio * (b.xFlag ? b.x : 0.0);
   const double y = m.Curent_Y + m.Mirror_Y * m.UnitsRatio * (b.yFlag ? b.y : 0.0);
-  if (!(std::fabs(x) <= kMaxCoordinate) || !(std::fabs(y) <= kMaxCoordinate))
+  if (!(std::fabs(x) <= kMaxPathCoordinateMm) || !(std::fabs(y) <= kMaxPathCoordinateMm))
     return Fail(GCE_COORDINATE_OUT_OF_RANGE, FCurrentBlockAdr, 0);
   m.Curent_X = e.X = x;
   m.Curent_Y = e.Y = y;
@@ -289,13 +289,13 @@ void TGCInterpreter::ConvertArc(const Step& b) {
   const trealpoint S{m.Curent_X, m.Curent_Y};
   const trealpoint F{S.x + m.UnitsRatio * m.Mirror_X * (b.xFlag ? b.x : 0.0),
                      S.y + m.UnitsRatio * m.Mirror_Y * (b.yFlag ? b.y : 0.0)};
-  if (!(std::fabs(F.x) <= kMaxCoordinate) || !(std::fabs(F.y) <= kMaxCoordinate))
+  if (!(std::fabs(F.x) <= kMaxPathCoordinateMm) || !(std::fabs(F.y) <= kMaxPathCoordinateMm))
     return Fail(GCE_COORDINATE_OUT_OF_RANGE, FCurrentBlockAdr, 0);
   const double r = std::fabs(b.r) * m.UnitsRatio;
   const double dx = F.x - S.x, dy = F.y - S.y;
   const double L = std::hypot(dx, dy);
   // An arc that ends where it starts has no centre that R could place.
-  if (!(L > 0) || !(r <= kMaxCoordinate)) return Fail(GCE_INVALID_R_ARC, FCurrentBlockAdr, b.colR);
+  if (!(L > 0) || !(r <= kMaxPathCoordinateMm)) return Fail(GCE_INVALID_R_ARC, FCurrentBlockAdr, b.colR);
   const bool ccw = (m.MotionMode == 3 && m.Mirror_X == 1) || (m.MotionMode == 2 && m.Mirror_X == -1);
   const double q = 4 * r * r - L * L;
   double w = q > 0 ? -std::sqrt(q) / L : 0.0;

@@ -18,7 +18,7 @@
 // Bounded whatever the file: a line is at most kMaxLineLength characters, a
 // program at most kMaxProgramLines lines, the tool path at most
 // MaxToolPath() entries (every block run adds one, so a loop that never
-// ends meets it too) and every position within kMaxCoordinate mm; each
+// ends meets it too) and every position within kMaxPathCoordinateMm mm; each
 // limit is a numbered error at its line and column.
 #include <array>
 #include <cstdint>
@@ -42,7 +42,7 @@ inline constexpr size_t kMaxProgramLines = 5'000'000;
 inline constexpr size_t kDefaultMaxToolPath = 5'000'000;
 inline constexpr int kMaxSubPrgLevel = 5;
 inline constexpr int kMaxSubPrgNumber = 99;
-inline constexpr double kMaxCoordinate = 1e9;  // mm
+inline constexpr double kMaxPathCoordinateMm = 1e9;  // mm
 
 struct TGCMachineSetup {
   double Curent_X = 0, Curent_Y = 0, Curent_Z = 0;

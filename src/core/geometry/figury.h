@@ -73,7 +73,7 @@ class tfigura {
   int32_t xp = 0, yp = 0;
   int32_t poziom = 0;
   int32_t kolejnosc = 0;
-  int32_t jestponad = 0;
+  int32_t jestponad = -1;  // the figure this one lies over (-1: none)
   int32_t lezy_w = 0;
   int32_t z = 0;
   int32_t from = 0;

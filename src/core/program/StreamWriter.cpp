@@ -29,8 +29,9 @@ PlannerParams ThpglWriter::Planner() const {
 std::error_code ThpglWriter::save(const std::filesystem::path& name) {
   SaveToList = false;
   absol = tPlotPos{};
-  if (saveindex == kSaveTurningSpindle) absol[XF] = absol[XB] = Round(rotaryStart.firstEntryX * 100);
-  if (saveindex == kSaveTurningTable) absol[YF] = absol[YB] = Round(rotaryStart.firstEntryY * 100);
+  if (saveindex == kSaveTurningSpindle) absol[XF] = absol[XB] = StepsX(rotaryStart.firstEntryX);
+  if (saveindex == kSaveTurningTable) absol[YF] = absol[YB] = StepsY(rotaryStart.firstEntryY);
+  if (saveindex == kSaveRotarySpindle) absol[XF] = absol[XB] = StepsX(rotaryStart.wireX);
   const std::error_code ec = file_.Open(name);
   last_pen = 0;
   ListaKomend.clear();
@@ -46,8 +47,8 @@ std::error_code ThpglWriter::save(const std::filesystem::path& name) {
 }
 
 void ThpglWriter::WriteHeader() {
-  const int32_t startHeight = Round(rotaryStart.startHeight * 100);
-  const int32_t tableX = Round(rotaryStart.tableStartX * 100);
+  const int32_t startHeight = StepsY(rotaryStart.startHeight);
+  const int32_t tableX = StepsX(rotaryStart.tableStartX);
   bool known = true;
   switch (saveindex) {
     case kSaveTurningSpindle:
@@ -131,6 +132,17 @@ void ThpglWriter::WriteSetting(uint8_t code, int64_t value) {
 
 // ---------------------------------------------------------------- moves
 
+// A start position in steps, as the moves count them from it.
+int32_t ThpglWriter::StepsX(double mm) const {
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(Round64(machine_.params.ScaleX * mm * 100), INT32_MIN, INT32_MAX));
+}
+
+int32_t ThpglWriter::StepsY(double mm) const {
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(Round64(machine_.params.ScaleY * mm * 100), INT32_MIN, INT32_MAX));
+}
+
 int32_t ThpglWriter::Scaled(int32_t p) const {
   return Round(settings_.skala * p / 100.0);
 }
@@ -178,10 +190,15 @@ void ThpglWriter::Record(const Steps& d, uint16_t ograniczenie) {
 MoveCommand ThpglWriter::gotoxyz(double xf, double xb, double yf, double yb, double s, double w, double z,
                                  double g, uint16_t ograniczenie) {
   const MachineParams& mp = machine_.params;
-  const Steps d = StepsTo(xf, xb, yf, yb, s, w, z, g);
+  Steps d = StepsTo(xf, xb, yf, yb, s, w, z, g);
   MoveCommand move;
   if (KFamily()) {
-    move = BuildMove('a', mp.StepMultiplier, d.xf, d.yf, d.z, ograniczenie,
+    // The move's third distance is the turntable's: a turn of the table
+    // goes with it; a machine without a table, or the spindle, is not turned.
+    if (!machine_.hasTurntable) d.s = 0;
+    if (!turntableOnW_) d.w = 0;
+    const int64_t table = turntableOnW_ ? d.w : d.s;
+    move = BuildMove('a', mp.StepMultiplier, d.xf, d.yf, d.z + table, ograniczenie,
                      MoveFormat{machine_.hasTurntable, mp.Firmware});
     if (SaveToList && move.n > 0) Record(d, ograniczenie);
   } else {
@@ -463,25 +480,6 @@ void ThpglWriter::saveListToFile() {
 
 void ThpglWriter::UsunListeKomend() {
   TKomendaList().swap(ListaKomend);
-}
-
-// ---------------------------------------------------------------- HPGL export
-
-void ThpglWriter::write_figura(const tfigura& fig, bool /*dokladnosc*/, double kat, double& endkat,
-                               int /*dir*/) {
-  endkat = kat;
-  if (saveindex != kSaveHpgl || fig.p.size() < 2) return;
-  std::string out;
-  if (fig.org_color != last_pen || last_pen == 0) {
-    out += "SP " + std::to_string(fig.org_color) + ";\r\n";
-    last_pen = fig.org_color;
-  }
-  for (std::size_t i = 0; i < fig.p.size(); ++i) {
-    out += i == 0 ? "PA " : "PD ";
-    out += std::to_string(fig.p[i].X) + "," + std::to_string(fig.p[i].Y) + ";\r\n";
-  }
-  out += "PU;\r\n";
-  file_.Write(out);
 }
 
 }  // namespace tresmont

@@ -62,6 +62,7 @@ struct RotaryStart {
   double firstEntryY = 0;  // mode 301: the same in Y
   double startHeight = 0;  // modes 30, 31, 311: the spindle start height
   double tableStartX = 0;  // modes 311, 301: the table start position
+  double wireX = 0;        // mode 31: the X the wire stands at when the program starts
 };
 
 // The return move at the end of the last program of a serial series on the
@@ -146,9 +147,20 @@ class ThpglWriter {
   void saveListToFile();
   void UsunListeKomend();
 
-  // HPGL export (mode 1): the figure's points as "SP", "PA", "PD", "PU" lines.
-  // The rotary modes are written by the rotary figure writer.
+  // One whole figure (RotaryFigureWriter.cpp). Mode 1 (HPGL export): its
+  // points as "SP", "PA", "PD", "PU" lines. Modes 30, 301, 31, 311 and 33:
+  // the profile, its points moved so that the rotation axis is the origin,
+  // cut with the holder (W on the spindle, S on the turntable) brought to
+  // kat turns first and turning with the travel in the sense dir; endkat
+  // receives the holder's angle after it (kat when nothing is written).
+  // Other modes, and a figure under two points, write nothing.
   void write_figura(const tfigura& fig, bool dokladnosc, double kat, double& endkat, int dir);
+  // Why the rotary modes cannot write fig on this machine with these
+  // settings, a key of the section Main_window: "wrzecionoNiedostepne" (the
+  // K-family moves carry no spindle axis), "parametryObrotuBledne" (steps
+  // per turn, scales, speed limit or the turns along a missing axis that
+  // are zero, negative or not a number). Empty when it can be written.
+  std::string RotaryRefusal(const tfigura& fig) const;
 
   const WriterMachine& Machine() const { return machine_; }
   const WriterSettings& Settings() const { return settings_; }
@@ -175,6 +187,15 @@ class ThpglWriter {
   void WriteEntry(const TKomenda& k);
   void FlushListBeforeMove();
   int32_t Scaled(int32_t p) const;
+  int32_t StepsX(double mm) const;
+  int32_t StepsY(double mm) const;
+  int32_t HolderStepsPerTurn() const;
+  int32_t HolderPosition() const;
+  double AxisLengthMm(const tfigura& fig) const;
+  double TravelPerTurn(const tfigura& fig) const;
+  void MoveHolder(double xUnits, double yUnits, double turnSteps);
+  void WriteRotaryFigure(const tfigura& fig, double kat, double& endkat, int dir);
+  void WriteHpglFigure(const tfigura& fig);
 
   WriterMachine machine_;
   WriterSettings settings_;

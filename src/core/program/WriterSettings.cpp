@@ -32,6 +32,14 @@ WriterSettings WriterSettingsFrom(const TDlgkonfig& k) {
   s.cbZostawObrotyWlaczone = k.cbZostawObrotyWlaczone.Checked();
   s.cbSzybkoscNaProstych = k.cbSzybkoscNaProstych.Checked();
   s.feuGranicznaDlugoscProstej = k.feuGranicznaDlugoscProstej.Value();
+  s.Xwrzeciona = k.Xwrzeciona.Value();
+  s.Ywrzeciona = k.Ywrzeciona.Value();
+  s.Xstolika = k.Xstolika.Value();
+  s.Ystolika = k.Ystolika.Value();
+  s.Xnarzedzia = k.Xnarzedzia.Value();
+  s.Ynarzedzia = k.Ynarzedzia.Value();
+  s.il_obr_rys = k.il_obr_rys.Value();
+  s.CzasRozgrzewania = k.HeatUpTime();
   return s;
 }
 

@@ -26,6 +26,13 @@ struct WriterSettings {
   bool cbZostawObrotyWlaczone = false;
   bool cbSzybkoscNaProstych = false;
   double feuGranicznaDlugoscProstej = 50;
+  // The rotary and turning programs: the holder's place and the tool's
+  // offset (mm), the turns along the drawn axis and the heat-up wait (ms).
+  double Xwrzeciona = 0, Ywrzeciona = 0;
+  double Xstolika = 0, Ystolika = 0;
+  double Xnarzedzia = 0, Ynarzedzia = 0;
+  double il_obr_rys = 1;
+  int32_t CzasRozgrzewania = 500;
 };
 
 WriterSettings WriterSettingsFrom(const TDlgkonfig& konfig);

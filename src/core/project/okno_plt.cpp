@@ -55,6 +55,7 @@ LoadOutcome TMDIChild::Load(const std::filesystem::path& fname, uint8_t LoadColo
   settings_ = s;
   obrys_dodany_aut = false;
   polaczony = false;
+  planRefused = false;
   Independed = false;
   plikZrodlowy = fname.string();
   readError.clear();
@@ -140,7 +141,7 @@ LoadOutcome TMDIChild::Load(const std::filesystem::path& fname, uint8_t LoadColo
   SprawdzRozmiar();
   ZbudujPlan();
   host_.SetBusy(false);
-  return LoadOutcome::Loaded;
+  return planRefused ? LoadOutcome::NoRotationAxis : LoadOutcome::Loaded;
 }
 
 void TMDIChild::ShowReaderError(int rc, const std::filesystem::path& fname) {
@@ -243,6 +244,7 @@ bool TMDIChild::SprawdzRozmiar() {
 }
 
 void TMDIChild::ZbudujPlan() {
+  planRefused = false;
   // The independent mix is complete from the start (Pomieszaj.h): planning
   // its two figures again would undo it.
   if (Independed) return;

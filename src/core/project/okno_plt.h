@@ -19,9 +19,7 @@
 //   mode 3                StolikSwitch 2: ciecie, otherwise toczenie
 //
 // The plan builders are members of this class, each in its own file of this
-// folder. Those not written yet are in PlansPending.cpp and leave the project
-// unplanned (polaczony false, every figure's stat 1): the cut plan replaces
-// its entry there with ciecie in its own file. A plan builder works on:
+// folder (the rotary and turning plans: RotaryPlan.h). A plan builder works on:
 //   fig                  the figures, owned here, in list order (org_index =
 //                        position after Ustaw_PPiPK);
 //   pp, pk, size_x/y     the project's box (plotter units, 40 per mm);
@@ -37,6 +35,7 @@
 #include <system_error>
 #include <vector>
 
+#include "controller/PlotState.h"
 #include "formats/ReaderMemory.h"
 #include "geometry/figury.h"
 #include "project/ProjectHost.h"
@@ -50,12 +49,14 @@ struct CutProgramTarget;
 struct CutPathOutcome;
 
 enum class LoadOutcome {
-  Loaded,       // figures are listed; the window stays open
-  ReaderError,  // the file could not be opened; its message was shown
-  Malformed,    // the reader stopped at bad input; nothing was kept, readError
-                // says where, and "plikUszkodzony" (past the point limit:
-                // "plikZaDuzy") was shown
-  Empty,        // no figure was kept; "zbiorPusty" was shown
+  Loaded,          // figures are listed; the window stays open
+  ReaderError,     // the file could not be opened; its message was shown
+  Malformed,       // the reader stopped at bad input; nothing was kept, readError
+                   // says where, and "plikUszkodzony" (past the point limit:
+                   // "plikZaDuzy") was shown
+  Empty,           // no figure was kept; "zbiorPusty" was shown
+  NoRotationAxis,  // the rotary or turning plan found no axis, or no profile
+                   // beside it; its message was shown and the window closes
 };
 
 // The plan a work mode builds after loading.
@@ -122,6 +123,11 @@ class TMDIChild {
   void ciecie();
   void ciecie_obrotowe();
   void toczenie();
+  void toczenie_wrzeciono();
+  void toczenie_stolik();
+  // The turning order: the figures lying over another first, level 1
+  // before level 0; the list is sorted by it (kolejnosc from 1).
+  void sortuj_toczenie();
 
   // ---- Program (CutProgram.h) ----
   // The program of the whole plan, walked from fig_start, written to fname;
@@ -130,6 +136,23 @@ class TMDIChild {
   // file is then removed. walked, when given, receives the walk's outcome.
   std::error_code save_ciecie(const std::filesystem::path& fname, double kat, const CutProgramTarget& target,
                               CutPathOutcome* walked = nullptr);
+
+  // ---- Rotary programs (RotaryProgram.h) ----
+  // The profiles figura_start..figura_end written pass by pass into fname
+  // as program kind target.saveindex, starting at target.rotaryStart.
+  std::error_code Save_ciecie_obrotowe(const std::filesystem::path& fname, int figura_start, int figura_end,
+                                       const CutProgramTarget& target);
+  std::error_code Save_toczenie_wrzeciono(const std::filesystem::path& fname, int figura_start,
+                                          int figura_end, const CutProgramTarget& target);
+  std::error_code Save_toczenie_stolik(const std::filesystem::path& fname, int figura_start, int figura_end,
+                                       const CutProgramTarget& target);
+  // One window of a serial series on the spindle: from the linear position
+  // start (steps, where the previous window's program ended), each profile
+  // once, then the spindle turned by kat turns; end receives where it ended.
+  std::error_code save_ciecie_seryjne_wrzeciono(const std::filesystem::path& fname, int figura_start,
+                                                int figura_end, double kat, int dir,
+                                                const CutProgramTarget& target, const tPlotPos& start,
+                                                tPlotPos& end);
 
   // ---- Length and time (CuttingEstimate.cpp) ----
   // The plan's cutting length scaled by skala: metres for the display unit
@@ -181,6 +204,9 @@ class TMDIChild {
   double total_lenwork = 0, total_lenprzes = 0, total_lenpol = 0, total_lenz = 0;
   bool os_ponad = false, obrys = false, jest_obrys = false, obrys_dodany_aut = false;
   bool os_pozioma = false, os_pionowa = false;
+  // The rotary or turning plan refused the drawing (no axis, no profile, no
+  // rotation device); the window closes.
+  bool planRefused = false;
   int32_t numer_serii = -1;
   int32_t ImportFileType = 1;  // 1 HPGL, 2 DXF, 3 AI/EPS, 4 G-code
   bool jednakreskaikoniec = false;
@@ -219,6 +245,8 @@ class TMDIChild {
   std::vector<std::string> readerNotes;
 
  private:
+  bool UstawOs(int search, const char* missingKey);
+  void ZakonczPlanObrotowy(bool turning);
   void ShowReaderError(int rc, const std::filesystem::path& fname);
 
   const TDlgkonfig& konfig_;

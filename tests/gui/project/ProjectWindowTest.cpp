@@ -63,14 +63,34 @@ TEST_F(ProjectWindowTest, CuttingModeOpensOneWindowWithTheProjectsFiguresPlanned
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(form_->statusPanels()->text(0), "");
   EXPECT_TRUE(form_->MenuAction("Start1")->isEnabled());
+}
 
-  // Rotary cutting has no plan yet: the window keeps the figure count.
+TEST_F(ProjectWindowTest, RotaryAndTurningDrawingsOpenWithTheirPlan) {
+  // The spindle's axis as a line of two points, a profile above it.
+  const fs::path file = Write("rotary.plt", "IN;SP1;PU0,0;PD4000,0;PU3000,800;PD2000,1600,1000,800;");
+  for (const int mode : {1, 3}) {
+    SCOPED_TRACE(mode);
+    form_->CloseAllClick();
+    konfig_->Mode.SetItemIndex(mode);
+    konfig_->StolikSwitch.SetItemIndex(0);
+    Open(file);
+    ASSERT_EQ(Windows().size(), 1);
+    const TMDIChild& prj = Project(Windows()[0])->project();
+    EXPECT_TRUE(prj.polaczony);
+    ASSERT_EQ(prj.FigCount(), 2);
+    EXPECT_FALSE(prj.Fig(prj.os).profil);
+    // The profile runs left to right from the axis's end.
+    EXPECT_EQ(prj.Fig(1 - prj.os).p.front(), (TPoint{1000, 800}));
+  }
+  // Without an axis line the window says so and closes.
   form_->CloseAllClick();
   konfig_->Mode.SetItemIndex(1);
-  Open(file);
-  ASSERT_EQ(Windows().size(), 1);
-  EXPECT_EQ(Project(Windows()[0])->project().FigCount(), 5);
-  EXPECT_EQ(Project(Windows()[0])->statusBar()->currentMessage(), Txt("Project_window", "iloscFigur") + "5");
+  MessageCatcher catcher;
+  Open(Write("noaxis.plt", "IN;SP1;PU400,400;PD2000,800,400,1200;"));
+  EXPECT_EQ(Windows().size(), 0);
+  ASSERT_EQ(catcher.texts.size(), 1);
+  EXPECT_TRUE(catcher.texts[0].contains(Txt("Project_window", "projektBrakOsiObrotuPozProsta")))
+      << catcher.texts[0].toStdString();
 }
 
 TEST_F(ProjectWindowTest, CorpusSampleOpensWithItsContours) {
@@ -364,8 +384,10 @@ TEST_F(ProjectWindowTest, PendingEventsAreHandledWhileALargeFileLoads) {
             std::to_string(y) + "," + std::to_string(x + 300) + "," + std::to_string(y + 300) + "," +
             std::to_string(x) + "," + std::to_string(y) + ";PU;";
   }
+  // Rotary cutting plans no joins: below the squares lies the spindle's axis.
+  text += "SP1;PU0,-1000;PD1000,-1000;PU;";
   const fs::path file = Write("large.plt", text);
-  konfig_->Mode.SetItemIndex(1);  // loading only, no plan
+  konfig_->Mode.SetItemIndex(1);  // loading, and a plan that only moves the project
   // Timers run while the file loads; they see the busy cursor, the file's
   // name in the main window's status bar and the window on screen.
   int ticks = 0, busy = 0, named = 0, shown = 0;
@@ -441,21 +463,23 @@ TEST_F(ProjectWindowTest, WheelZoomsAboutTheCursorMiddleDoubleClickFitsAgainRigh
 }
 
 TEST_F(ProjectWindowTest, WindowsShareTheReadersMemoryAndTheSplineSwitch) {
-  konfig_->Mode.SetItemIndex(1);  // loading only, no plan
+  konfig_->Mode.SetItemIndex(1);  // a plan that only moves the project to its axis line
   services_.SplineSwitch = true;
   InstallProjectWindows(*form_, services_);
   auto dxf = [](const std::string& entities) {
     return "  0\nSECTION\n  2\nENTITIES\n" + entities + "  0\nENDSEC\n  0\nEOF\n";
   };
-  const std::string line = "  0\nLINE\n 10\n0\n 20\n0\n 11\n1\n 21\n0\n";
+  // The axis line and a profile above it.
+  const std::string line =
+      "  0\nLINE\n 10\n0\n 20\n0\n 11\n1\n 21\n0\n  0\nLINE\n 10\n0\n 20\n1\n 11\n1\n 21\n2\n";
   Open(Write("scaled.dxf", dxf("  9\n$LTSCALE\n 40\n0.000394\n" + line)));
   form_->CloseAllClick();
   // The next drawing, in its own window, is read with the scale the last one left.
   Open(Write("plain.dxf", dxf(line)));
   ASSERT_EQ(Windows().size(), 1);
   const TMDIChild& prj = Project(Windows()[0])->project();
-  ASSERT_EQ(prj.FigCount(), 1);
-  EXPECT_EQ(prj.Fig(0).p.back(), (TPoint{1016, 0}));
+  ASSERT_EQ(prj.FigCount(), 2);
+  EXPECT_EQ(prj.Fig(prj.os).p.back(), (TPoint{1016, 0}));
   EXPECT_DOUBLE_EQ(memory_.DxfLineTypeScale, 0.000394);
   EXPECT_TRUE(prj.settings().reader.SplineSwitch);
 }
@@ -465,6 +489,7 @@ TEST_F(ProjectWindowTest, AMessageOpenedWhileAFileLoadsTakesItsKeys) {
   for (int i = 0; i < 2000; ++i)
     text += "SP1;PU" + std::to_string(i * 500) + ",0;PD" + std::to_string(i * 500 + 300) + ",0," +
             std::to_string(i * 500 + 300) + ",300," + std::to_string(i * 500) + ",0;PU;";
+  text += "SP1;PU0,-1000;PD1000,-1000;PU;";  // the spindle's axis
   const fs::path file = Write("large.plt", text);
   konfig_->Mode.SetItemIndex(1);
   // A timer shows a message during the load; Escape typed into it closes it.
@@ -497,7 +522,7 @@ TEST_F(ProjectWindowTest, AMessageOpenedWhileAFileLoadsTakesItsKeys) {
   EXPECT_TRUE(shown);
   EXPECT_FALSE(forced);
   ASSERT_EQ(Windows().size(), 1);
-  EXPECT_EQ(Project(Windows()[0])->project().FigCount(), 2000);
+  EXPECT_EQ(Project(Windows()[0])->project().FigCount(), 2001);
 }
 
 // The picture of the documentation: TRESMONT_SCREENSHOT names the file to write.
