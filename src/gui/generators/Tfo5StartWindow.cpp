@@ -20,6 +20,8 @@ namespace tresmont {
 namespace {
 
 constexpr const char* kStartPointsSection = "Perpendicular_start_dialog";
+// Wide enough for the largest travel with its decimals.
+constexpr int kStartFieldWidth = 100;
 
 double InDisplayUnit(double mm, int unit) {
   return unit == 1 ? mm / 25.4 : unit == 2 ? mm / 304.8 : mm;
@@ -53,6 +55,7 @@ Tfo5StartWindow::Tfo5StartWindow(TMainForm& form, Controller& ctl, const TDlgkon
     f->setMinValue(0);
     f->setMaxValue(maxMm);
     f->setValue(mm);
+    f->setMinimumWidth(kStartFieldWidth);
     f->installEventFilter(this);
     return f;
   };
