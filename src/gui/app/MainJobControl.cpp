@@ -13,6 +13,7 @@
 #include "gui/controller/ControllerLink.h"
 #include "gui/controller/TransmitTimer.h"
 #include "gui/generators/TfFigNaMatWindow.h"
+#include "gui/generators/Tfo5StartWindow.h"
 #include "gui/manual/ManualPanel.h"
 #include "gui/project/TMDIChildWindow.h"
 
@@ -139,6 +140,21 @@ bool JobControlWindow::FiguresOnMaterial(TMDIChild& prj) {
   const bool repeat = form_.context().cmd().CmdLineSwitch("REPEAT") && job_->RunCounter() > 1;
   TfFigNaMatWindow dialog(form_, prj, link_.controller(), link_.clock(), konfig_, material_,
                           ShownMessages(form_), repeat, &form_);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+bool JobControlWindow::CrossCutStartPoints(TMDIChild& prj) {
+  // The side drawing is the other project window of the pair.
+  TMDIChild* side = nullptr;
+  for (QMdiSubWindow* sub : form_.mdiArea()->subWindowList()) {
+    auto* w = qobject_cast<TMDIChildWindow*>(sub->widget());
+    if (w && &w->project() != &prj) side = &w->project();
+  }
+  const double skala = prj.settings().skala;
+  const StartExtents front = StartExtentsOf(prj, skala);
+  const StartExtents sideExtents = side ? StartExtentsOf(*side, side->settings().skala) : StartExtents{};
+  Tfo5StartWindow dialog(form_, link_.controller(), konfig_, crossStart_, front, sideExtents,
+                         ShownMessages(form_), &form_);
   return dialog.exec() == QDialog::Accepted;
 }
 

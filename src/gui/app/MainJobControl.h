@@ -10,6 +10,7 @@
 
 #include "app/JobControl.h"
 #include "generators/FigNaMat.h"
+#include "generators/Fo5Start.h"
 
 class QTimer;
 
@@ -43,6 +44,7 @@ class JobControlWindow final : public QObject, public JobControlHost {
   void Message(PanelMessageKind kind, const std::string& header, const std::string& text) override;
   JobAnswer Ask(JobQuestion question, const std::string& text) override;
   bool FiguresOnMaterial(TMDIChild& prj) override;
+  bool CrossCutStartPoints(TMDIChild& prj) override;
   void ShowStatus(int panel, const std::string& text, uint32_t colour) override;
   void SetBusy(bool busy) override;
   void CommandsChanged() override;
@@ -58,6 +60,8 @@ class JobControlWindow final : public QObject, public JobControlHost {
   const TDlgkonfig& konfig_;
   // The block's width and place, remembered from one independent cut to the next.
   MaterialPlacement material_;
+  // Where the last cross cut started, mm.
+  CrossStartPoints crossStart_;
   ManualPanel& panel_;
   TransmitTimer* transmit_ = nullptr;
   std::unique_ptr<JobControl> job_;
