@@ -16,6 +16,7 @@
 
 #include "../../core/app/TempFolder.h"
 #include "../GuiTest.h"
+#include "StartDialogRig.h"
 #include "config/ConfigControllerFacts.h"
 #include "config/KonfigMessages.h"
 #include "config/konfig.h"
@@ -39,54 +40,10 @@ namespace {
 // A 20 mm square from its lower left corner.
 constexpr const char* kFrontDrawing = "IN;SP1;PU0,0;PD800,0,800,800,0,800,0,0;PU;";
 
-class CrossStart : public ::testing::Test {
+class CrossStart : public testing::StartDialogRig {
  protected:
-  void SetUp() override {
-    testing::EnsureApplication();
-    ctx_ = std::make_unique<ProgramContext>(testing::StartedContext(dir_, {"US", "VirtualCutter='KSX'"}));
-    konfig_ = std::make_unique<TDlgkonfig>(dir_.path(), facts_, messages_);
-    konfig_->AddFrame.SetChecked(false);
-    form_ = std::make_unique<TMainForm>(*ctx_);
-    form_->AttachKonfig(konfig_.get());
-    link_ = new ControllerLink(*ctx_, *form_);
-    services_.konfig = konfig_.get();
-    services_.readerMemory = &memory_;
-    InstallProjectWindows(*form_, services_);
-    panel_ = new ManualPanel(*form_, *link_, konfig_.get());
-    job_ = new JobControlWindow(*form_, *link_, *panel_, *konfig_);
-    form_->resize(1200, 800);
-    form_->show();
-    const auto file = dir_.path() / "front.plt";
-    std::ofstream(file, std::ios::binary) << kFrontDrawing;
-    form_->OtworzPlikPLT({}, QString::fromStdString(file.string()), false);
-    HomeAt(50, 50);
-  }
-  void TearDown() override {
-    form_->AttachKonfig(nullptr);
-    form_.reset();
-  }
-  bool WaitFor(const std::function<bool()>& done, int limitMs) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < limitMs) QApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-  }
-  Controller& ctl() { return link_->controller(); }
-  VirtualCutter& cutter() { return *link_->virtualCutter(); }
-  void HomeAt(double x, double y) {
-    const auto idle = [&] { return !(cutter().State() & (sb::kRun | sb::kBazowanie)); };
-    ctl().SendCommand(BuildHome(home::kX | home::kY | home::kYBack));
-    ASSERT_TRUE(WaitFor(idle, 30'000));
-    if (cutter().Model().HomingDeclared()) ctl().SendCommand(BuildSettingShort(setting::kHomingDone));
-    ctl().SetFrontBack(true, true);
-    ctl().SendMove(ctl().BuildMove('A', Round64(x * 100 * ctl().Params.ScaleX),
-                                   Round64(y * 100 * ctl().Params.ScaleY), 0, kNoMoveParameter));
-    ASSERT_TRUE(WaitFor(idle, 30'000));
-  }
-  TMDIChild& Front() {
-    QMdiSubWindow* sub = form_->mdiArea()->subWindowList().front();
-    return qobject_cast<TMDIChildWindow*>(sub->widget())->project();
-  }
+  std::string Drawing() const override { return kFrontDrawing; }
+  TMDIChild& Front() { return ProjectOf(true); }
   // Where the towers stand now, mm: XF, YF, XB, YB.
   std::array<double, 4> Towers() {
     ctl().ReadPositions();
@@ -111,17 +68,6 @@ class CrossStart : public ::testing::Test {
   }
   bool AskStartPoints() { return static_cast<JobControlHost&>(*job_).CrossCutStartPoints(Front()); }
 
-  testing::TempFolder dir_;
-  std::unique_ptr<ProgramContext> ctx_;
-  NoControllerFacts facts_;
-  RecordedKonfigMessages messages_;
-  std::unique_ptr<TDlgkonfig> konfig_;
-  ReaderMemory memory_;
-  ProjectWindowServices services_;
-  std::unique_ptr<TMainForm> form_;
-  ControllerLink* link_ = nullptr;
-  ManualPanel* panel_ = nullptr;
-  JobControlWindow* job_ = nullptr;
   bool answered_ = false;
 };
 

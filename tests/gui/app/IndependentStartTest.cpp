@@ -14,6 +14,7 @@
 
 #include "../../core/app/TempFolder.h"
 #include "../GuiTest.h"
+#include "StartDialogRig.h"
 #include "config/ConfigControllerFacts.h"
 #include "config/KonfigMessages.h"
 #include "config/konfig.h"
@@ -38,56 +39,14 @@ namespace {
 constexpr const char* kFaces =
     "IN;SP4;PU0,0;PD800,0,800,800,0,800,0,0;SP3;PU0,0;PD400,0,400,400,0,400,0,0;PU;";
 
-class IndependentStart : public ::testing::Test {
+class IndependentStart : public testing::StartDialogRig {
  protected:
-  void SetUp() override {
-    testing::EnsureApplication();
-    ctx_ = std::make_unique<ProgramContext>(testing::StartedContext(dir_, {"US", "VirtualCutter='KSX'"}));
-    konfig_ = std::make_unique<TDlgkonfig>(dir_.path(), facts_, messages_);
-    konfig_->AddFrame.SetChecked(false);
-    konfig_->cbPominOpoznienieStartu.SetChecked(true);
-    konfig_->Mode.SetItemIndex(4);
-    form_ = std::make_unique<TMainForm>(*ctx_);
-    form_->AttachKonfig(konfig_.get());
-    link_ = new ControllerLink(*ctx_, *form_);
-    services_.konfig = konfig_.get();
-    services_.readerMemory = &memory_;
-    InstallProjectWindows(*form_, services_);
-    panel_ = new ManualPanel(*form_, *link_, konfig_.get());
-    job_ = new JobControlWindow(*form_, *link_, *panel_, *konfig_);
-    form_->resize(1200, 800);
-    form_->show();
-    const auto file = dir_.path() / "faces.plt";
-    std::ofstream(file, std::ios::binary) << kFaces;
-    form_->OtworzPlikPLT({}, QString::fromStdString(file.string()), false);
-    HomeAt(50, 50);
+  void Configure(TDlgkonfig& konfig) override {
+    konfig.cbPominOpoznienieStartu.SetChecked(true);
+    konfig.Mode.SetItemIndex(4);
   }
-  void TearDown() override {
-    form_->AttachKonfig(nullptr);
-    form_.reset();
-  }
-  bool WaitFor(const std::function<bool()>& done, int limitMs) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < limitMs) QApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-  }
-  Controller& ctl() { return link_->controller(); }
-  VirtualCutter& cutter() { return *link_->virtualCutter(); }
-  void HomeAt(double x, double y) {
-    const auto idle = [&] { return !(cutter().State() & (sb::kRun | sb::kBazowanie)); };
-    ctl().SendCommand(BuildHome(home::kX | home::kY | home::kYBack));
-    ASSERT_TRUE(WaitFor(idle, 30'000));
-    if (cutter().Model().HomingDeclared()) ctl().SendCommand(BuildSettingShort(setting::kHomingDone));
-    ctl().SetFrontBack(true, true);
-    ctl().SendMove(ctl().BuildMove('A', Round64(x * 100 * ctl().Params.ScaleX),
-                                   Round64(y * 100 * ctl().Params.ScaleY), 0, kNoMoveParameter));
-    ASSERT_TRUE(WaitFor(idle, 30'000));
-  }
-  TMDIChild& Mix() {
-    QMdiSubWindow* sub = form_->mdiArea()->subWindowList().back();
-    return qobject_cast<TMDIChildWindow*>(sub->widget())->project();
-  }
+  std::string Drawing() const override { return kFaces; }
+  TMDIChild& Mix() { return ProjectOf(false); }
   // Answers the material dialog once it is shown: width and distance in
   // mm, then the button named.
   void AnswerMaterial(double width, double distance, const char* button) {
@@ -103,17 +62,6 @@ class IndependentStart : public ::testing::Test {
     });
   }
 
-  testing::TempFolder dir_;
-  std::unique_ptr<ProgramContext> ctx_;
-  NoControllerFacts facts_;
-  RecordedKonfigMessages messages_;
-  std::unique_ptr<TDlgkonfig> konfig_;
-  ReaderMemory memory_;
-  ProjectWindowServices services_;
-  std::unique_ptr<TMainForm> form_;
-  ControllerLink* link_ = nullptr;
-  ManualPanel* panel_ = nullptr;
-  JobControlWindow* job_ = nullptr;
   bool answered_ = false;
 };
 
