@@ -146,7 +146,10 @@ TEST_F(ProjectWindowTest, WhatTheReaderLeftOutIsSaidAfterLoading) {
 }
 
 TEST_F(ProjectWindowTest, SerialModeOpensTheNumberedFilesOfTheFolder) {
+  // Serial cutting on the turntable: the drawings are planned as cuts (on
+  // the spindle they would need their rotation axis).
   konfig_->Mode.SetItemIndex(2);
+  konfig_->StolikSwitch.SetItemIndex(1);
   const std::string square = "SP1;PU0,0;PD400,0,400,400,0,400,0,0;PU;";
   const auto chosen = Write("serial/3a.plt", square);
   Write("serial/10.plt", square + "SP1;PU1000,0;PD1400,0;PU;");
@@ -156,7 +159,7 @@ TEST_F(ProjectWindowTest, SerialModeOpensTheNumberedFilesOfTheFolder) {
   const auto windows = Windows();
   ASSERT_EQ(windows.size(), 2);
   EXPECT_EQ(Project(windows[0])->project().numer_serii, 10);
-  EXPECT_EQ(Project(windows[0])->project().FigCount(), 2);
+  EXPECT_EQ(DrawingFigures(Project(windows[0])->project()), 2);
   EXPECT_EQ(Project(windows[1])->project().numer_serii, 3);
   EXPECT_EQ(windows[1]->windowTitle(), QString::fromStdString(chosen.string()));
 }
