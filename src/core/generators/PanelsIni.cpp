@@ -1,9 +1,7 @@
 #include "generators/PanelsIni.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "app/IniFile.h"
+#include "app/RegularFile.h"
 #include "app/Text.h"
 
 namespace tresmont {
@@ -46,12 +44,11 @@ std::vector<TMaterial> ParsePanelsIni(std::string_view text) {
 }
 
 std::vector<TMaterial> ReadPanelsIni(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {};
-  std::string text(kLargestFile, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  return ParsePanelsIni(text);
+  // Read as a regular file only: a pipe or a device put in its place is
+  // never waited on, and a file too large to be a block list is none.
+  std::error_code ec;
+  const auto text = ReadRegularFile(file, kLargestFile, ec);
+  return text ? ParsePanelsIni(*text) : std::vector<TMaterial>{};
 }
 
 }  // namespace tresmont

@@ -3,6 +3,7 @@
 // others. The cuts themselves are checked on the virtual cutter
 // (tests/sim/roof_panels_test.cpp).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <fstream>
@@ -351,6 +352,15 @@ TEST(RoofPanelBlocks, SectionsInFileOrderWithMissingKeysAsZero) {
   EXPECT_EQ(blocks[1].sLabel, "Short");
   EXPECT_EQ(blocks[1].iLength, 0);
   EXPECT_TRUE(ReadPanelsIni("/nonexistent/Panels.ini").empty());
+}
+
+// A pipe left where the block list belongs gives no blocks at once instead
+// of waiting for a writer that never comes.
+TEST(RoofPanelBlocks, APipeInPlaceOfTheFileIsNotWaitedOn) {
+  testing::TempFolder dir;
+  const auto pipe = dir.path() / "Panels.ini";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_TRUE(ReadPanelsIni(pipe).empty());
 }
 
 }  // namespace
