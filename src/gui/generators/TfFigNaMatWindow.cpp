@@ -13,6 +13,7 @@
 #include "config/KonfigPages.h"
 #include "config/konfig.h"
 #include "controller/Controller.h"
+#include "geometry/Units.h"
 #include "gui/app/FltEdit.h"
 #include "gui/app/MainForm.h"
 #include "project/okno_plt.h"
@@ -22,10 +23,6 @@ namespace {
 
 constexpr const char* kMaterialSection = "Independent_start_dialog";
 constexpr int kAutoStartMs = 500;
-
-double InUnit(double mm, int unit) {
-  return unit == 1 ? mm / 25.4 : unit == 2 ? mm / 304.8 : mm;
-}
 
 }  // namespace
 
@@ -66,8 +63,7 @@ TfFigNaMatWindow::TfFigNaMatWindow(TMainForm& form, TMDIChild& prj, Controller& 
   feuOdlMatOdFrontu_ = field("feuOdlMatOdFrontu", model_.feuOdlMatOdFrontu);
   auto* grid = new QGridLayout;
   grid->addWidget(label("lSzerPlotera", Txt("lSzerPlotera.caption")), 0, 0);
-  grid->addWidget(label("pSzerPlotera", QString::number(InUnit(spacing, unit), 'f', unit == 0 ? 2 : 3)), 0,
-                  1);
+  grid->addWidget(label("pSzerPlotera", QString::number(ZMm(spacing, unit), 'f', unit == 0 ? 2 : 3)), 0, 1);
   grid->addWidget(label("lJednostkaPlotera", unitText), 0, 2);
   grid->addWidget(label("lSzerMat", Txt("lSzerMat.caption")), 1, 0);
   grid->addWidget(feuSzerMat_, 1, 1);

@@ -13,6 +13,7 @@
 #include "config/KonfigPages.h"
 #include "config/konfig.h"
 #include "controller/Controller.h"
+#include "geometry/Units.h"
 #include "gui/app/FltEdit.h"
 #include "gui/app/MainForm.h"
 
@@ -22,10 +23,6 @@ namespace {
 constexpr const char* kStartPointsSection = "Perpendicular_start_dialog";
 // Wide enough for the largest travel with its decimals.
 constexpr int kStartFieldWidth = 100;
-
-double InDisplayUnit(double mm, int unit) {
-  return unit == 1 ? mm / 25.4 : unit == 2 ? mm / 304.8 : mm;
-}
 
 }  // namespace
 
@@ -67,7 +64,7 @@ Tfo5StartWindow::Tfo5StartWindow(TMainForm& form, Controller& ctl, const TDlgkon
     const auto row = [&](int r, const char* axis, const char* maxName, TFloatEditU* f, double maxMm) {
       grid->addWidget(new QLabel(axis, box), r, 0);
       grid->addWidget(f, r, 1);
-      auto* max = new QLabel("max " + QString::number(InDisplayUnit(maxMm, unit), 'f', decimals), box);
+      auto* max = new QLabel("max " + QString::number(ZMm(maxMm, unit), 'f', decimals), box);
       max->setObjectName(maxName);
       grid->addWidget(max, r, 2);
     };
