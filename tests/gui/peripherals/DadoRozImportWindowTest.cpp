@@ -115,13 +115,14 @@ TEST_F(DadoRozImportWindow, SaveAsDxfWritesTheFileItsDialogAsksFor) {
   ASSERT_EQ(Windows().size(), 1);
   form_->mdiArea()->setActiveSubWindow(Windows().back());
   const auto out = dir_.path() / "saved.dxf";
-  // Answers the dialog once it shows, however long it takes to open.
+  // Answers the dialog once it shows, however long it takes to open, and
+  // again while it stays open: an accept taken before the dialog has read
+  // its folder can be ignored.
   QTimer answer;
   answer.setInterval(20);
-  QObject::connect(&answer, &QTimer::timeout, [&out, &answer] {
+  QObject::connect(&answer, &QTimer::timeout, [&out] {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
-        answer.stop();
         d->selectFile(QString::fromStdString(out.string()));
         QMetaObject::invokeMethod(d, "accept");
       }
@@ -131,6 +132,7 @@ TEST_F(DadoRozImportWindow, SaveAsDxfWritesTheFileItsDialogAsksFor) {
   ASSERT_NE(item, nullptr);
   item->setEnabled(true);
   item->trigger();
+  answer.stop();
   const std::string text = [&out] {
     std::ifstream in(out, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
