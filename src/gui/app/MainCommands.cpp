@@ -29,6 +29,12 @@ bool OpenWithDesktop(const std::filesystem::path& p) {
 
 }  // namespace
 
+QString TMainForm::AskSaveFile(QFileDialog& dialog) {
+  if (hooks_.askSaveFile) return hooks_.askSaveFile(dialog);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().front();
+}
+
 void TMainForm::OtworzPlikPLT(const QString& szukajWfolderze, const QString& nazwaPliku,
                               bool zapisacLastDir) {
   memstart = mallinfo2().uordblks;
@@ -59,10 +65,9 @@ void TMainForm::FileSaveAsItemClick() {
       Txt("Main_window", "filtrProgramu") + " (*.cn);;" + Txt("Universal", "wszystkiePliki") + " (*.*)");
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix("cn");
-  const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+  const QString file = AskSaveFile(dialog);
   saveindex = before;
-  if (!chosen) return;
-  const QString file = dialog.selectedFiles().front();
+  if (file.isEmpty()) return;
   RememberSaveFolder(QFileInfo(file).path());
   ZapiszProgramJako(active->widget(), file);
 }
@@ -87,8 +92,8 @@ void TMainForm::FileSaveAsHPGLClick() {
   QFileDialog dialog(this, "Save output file as HPGL.plt", proposed, "HPGL.plt (*.plt);;all files (*.*)");
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix("plt");
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  const QString file = dialog.selectedFiles().front();
+  const QString file = AskSaveFile(dialog);
+  if (file.isEmpty()) return;
   RememberSaveFolder(QFileInfo(file).path());
   if (hooks_.saveHpgl) hooks_.saveHpgl(active->widget(), file);
 }
@@ -100,8 +105,8 @@ void TMainForm::FileSaveAsDXFClick() {
   QFileDialog dialog(this, "Save output file as DXF", lastSaveDir, "DXF (*.dxf);;all files (*.*)");
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix("dxf");
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  const QString file = dialog.selectedFiles().front();
+  const QString file = AskSaveFile(dialog);
+  if (file.isEmpty()) return;
   RememberSaveFolder(QFileInfo(file).path());
   if (hooks_.saveDxf) hooks_.saveDxf(active->widget(), file);
 }

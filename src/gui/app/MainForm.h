@@ -18,6 +18,7 @@
 #include "gui/app/MainFormHooks.h"
 
 class QAction;
+class QFileDialog;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -132,6 +133,7 @@ class TMainForm : public QMainWindow {
 
   bool FormCloseQuery();
   void FormClose();
+  QString AskSaveFile(QFileDialog& dialog);
   void FileSaveAsItemClick();
   void FileSaveAsHPGLClick();
   void FileSaveAsDXFClick();

@@ -10,6 +10,7 @@
 
 #include "app/OpenCutFile.h"
 
+class QFileDialog;
 class QKeyEvent;
 class QMdiArea;
 class QWidget;
@@ -66,6 +67,9 @@ struct MainFormHooks {
   // own failures.
   std::function<void(QWidget* project, const QString& file)> saveProgram;
   std::function<QString(QWidget* project)> projectSourceFile;
+  // Runs a prepared save dialog and gives the file chosen, empty when
+  // cancelled. Empty: the dialog runs modally.
+  std::function<QString(QFileDialog& dialog)> askSaveFile;
 
   // Machine type name, for the manual's family.
   std::function<std::string()> machineTypeName;

@@ -115,24 +115,16 @@ TEST_F(DadoRozImportWindow, SaveAsDxfWritesTheFileItsDialogAsksFor) {
   ASSERT_EQ(Windows().size(), 1);
   form_->mdiArea()->setActiveSubWindow(Windows().back());
   const auto out = dir_.path() / "saved.dxf";
-  // Answers the dialog once it shows, however long it takes to open, and
-  // again while it stays open: an accept taken before the dialog has read
-  // its folder can be ignored.
-  QTimer answer;
-  answer.setInterval(20);
-  QObject::connect(&answer, &QTimer::timeout, [&out] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
-        d->selectFile(QString::fromStdString(out.string()));
-        QMetaObject::invokeMethod(d, "accept");
-      }
-  });
-  answer.start();
+  QString caption;
+  form_->hooks().askSaveFile = [&](QFileDialog& dialog) {
+    caption = dialog.windowTitle();
+    return QString::fromStdString(out.string());
+  };
   QAction* item = form_->MenuAction("FileSaveAsDXF");
   ASSERT_NE(item, nullptr);
   item->setEnabled(true);
   item->trigger();
-  answer.stop();
+  EXPECT_EQ(caption, "Save output file as DXF");
   const std::string text = [&out] {
     std::ifstream in(out, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
