@@ -11,47 +11,86 @@
 
 namespace tresmont {
 
-// Lines of a program: a line ends at CR, LF or CR LF. Reads in chunks, so
-// memory stays within one line whatever the file.
+// Lines of a program: a line ends at CR, LF or CR LF. A file is read in
+// chunks, so memory stays within one line whatever its size; a program in
+// memory gives its lines in place.
 class TGCInterpreter::LineSource {
  public:
-  explicit LineSource(CharSource& in) : in_(in) {}
+  explicit LineSource(CharSource& in) : in_(&in) {}
+  explicit LineSource(std::string_view text) : text_(text) {}
   enum Result { kLine, kEnd, kTooLong };
-  Result Next(std::string& line) {
-    line.clear();
+  // The line stays valid until the next call.
+  Result Next(std::string_view& line) { return in_ ? NextInFile(line) : NextInText(line); }
+
+ private:
+  Result NextInFile(std::string_view& line) {
+    buffer_.clear();
+    line = {};
     bool any = false;
     for (;;) {
-      std::string_view chunk = in_.Available();
-      if (chunk.empty()) return any ? kLine : kEnd;
-      any = true;
+      std::string_view chunk = in_->Available();
+      if (chunk.empty()) {
+        line = buffer_;
+        return any ? kLine : kEnd;
+      }
+      // The LF of a CR LF ends the line before, it starts none.
       if (afterCr_) {
         afterCr_ = false;
         if (chunk[0] == '\n') {
-          in_.Skip(1);
+          in_->Skip(1);
           continue;
         }
       }
+      any = true;
       const size_t end = chunk.find_first_of("\r\n");
       const size_t take = end == std::string_view::npos ? chunk.size() : end;
-      if (line.size() + take > kMaxLineLength) return kTooLong;
-      line.append(chunk.data(), take);
+      if (buffer_.size() + take > kMaxLineLength) return kTooLong;
+      buffer_.append(chunk.data(), take);
       if (end == std::string_view::npos) {
-        in_.Skip(take);
+        in_->Skip(take);
         continue;
       }
       afterCr_ = chunk[end] == '\r';
-      in_.Skip(end + 1);
+      in_->Skip(end + 1);
+      line = buffer_;
       return kLine;
     }
   }
 
- private:
-  CharSource& in_;
+  // The same lines as a file of these bytes would give.
+  Result NextInText(std::string_view& line) {
+    line = {};
+    if (text_.empty()) return kEnd;
+    if (afterCr_) {
+      afterCr_ = false;
+      if (text_[0] == '\n') {
+        text_.remove_prefix(1);
+        if (text_.empty()) return kEnd;
+      }
+    }
+    const size_t end = text_.find_first_of("\r\n");
+    const size_t take = end == std::string_view::npos ? text_.size() : end;
+    if (take > kMaxLineLength) return kTooLong;
+    line = text_.substr(0, take);
+    if (end == std::string_view::npos) {
+      text_ = {};
+      return kLine;
+    }
+    afterCr_ = text_[end] == '\r';
+    text_.remove_prefix(end + 1);
+    return kLine;
+  }
+
+  CharSource* in_ = nullptr;
+  std::string_view text_;
+  std::string buffer_;
   bool afterCr_ = false;
 };
 
 namespace {
 constexpr double kTwoPi = 2 * std::numbers::pi;
+// Points of a whole circle, its end included.
+constexpr size_t kArcPoints = 201;
 }  // namespace
 
 TGCInterpreter::TGCInterpreter(double AFeedRate, double ASpeendelSpeed)
@@ -139,7 +178,7 @@ bool TGCInterpreter::AddLine(std::string_view line) {
 void TGCInterpreter::Load(LineSource& lines) {
   FSubZero.clear();
   if (FInterpretingMode == imFromParts) FSubZero = CreateSubZero(FColumns, FRows);
-  std::string line;
+  std::string_view line;
   LineSource::Result r = lines.Next(line);
   if (r == LineSource::kEnd) return SetInterpretError(GCE_EMPTY_PROGRAM_FILE);
   for (const std::string& w : FSubZero)
@@ -161,9 +200,7 @@ void TGCInterpreter::LoadFile(const std::filesystem::path& AFile) {
 void TGCInterpreter::LoadText(std::string_view text) {
   const size_t expected = size_t(std::count(text.begin(), text.end(), '\n')) + 1;
   FBlockList.reserve(std::min(expected, kMaxProgramLines));
-  CharSource in;
-  in.OpenBytes(std::string(text));
-  LineSource lines(in);
+  LineSource lines(text);
   Load(lines);
 }
 
@@ -189,8 +226,12 @@ void TGCInterpreter::SerchEntryPoint() {
 
 void TGCInterpreter::RunPrg() {
   if (FInterpretError != GCE_NO_ERROR) return;
-  // Every block run adds an entry; arcs add their points.
-  FToolPath.reserve(std::min(FBlockList.size() + 1, maxToolPath_));
+  // Every block run adds an entry, an arc at most kArcPoints more. Room for
+  // them all is only address space until used, and spares the copy of a
+  // path that outgrows its room.
+  const auto arcs =
+      size_t(std::count_if(FBlockList.begin(), FBlockList.end(), [](const Step& b) { return b.rFlag; }));
+  FToolPath.reserve(std::min(FBlockList.size() + 1 + arcs * kArcPoints, maxToolPath_));
   TGCPathPoint first;
   first.Power = FMachineSetup.SpindleSpeed;
   first.Move = true;
@@ -304,7 +345,7 @@ void TGCInterpreter::ConvertArc(const Step& b) {
   const double a1 = KatWektoraR(C, S), a2 = KatWektoraR(C, F);
   double h = std::fabs(a2 - a1);
   if ((ccw && a2 < a1) || (!ccw && a2 > a1)) h = kTwoPi - h;
-  const double n = std::max(RoundHalfEven(h / kTwoPi * 200), 1.0);
+  const double n = std::max(RoundHalfEven(h / kTwoPi * (kArcPoints - 1)), 1.0);
   const double step = (ccw ? h : -h) / n;
   for (int i = 1; i <= int(n); ++i) {
     TGCPathPoint p;

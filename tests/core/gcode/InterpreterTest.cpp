@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,7 +23,7 @@ struct InterpRun {
 };
 
 InterpRun Interpret(const std::string& program, TInterpretingMode mode = imLinear, int cols = 0, int rows = 0,
-              bool parameters = false, size_t cap = kDefaultMaxToolPath) {
+                    bool parameters = false, size_t cap = kDefaultMaxToolPath) {
   TGCInterpreter in(mode, cols, rows, 1000, 3000);
   if (parameters) in.EnableParameters();
   in.SetMaxToolPath(cap);
@@ -217,6 +219,36 @@ TEST(GcodeInterpreter, MissingFile) {
   TGCInterpreter in(1000, 3000);
   in.LoadFile("/nonexistent/program.nc");
   EXPECT_EQ(in.InterpretError(), GCE_PROGRAM_FILE_NOT_EXIST);
+}
+
+// A program read from a file and the same bytes given in memory split into
+// the same lines, whatever ends them, and fail alike.
+TEST(GcodeInterpreter, FileAndTextInMemoryGiveTheSameRun) {
+  const std::string tooLong = "X1 (" + std::string(kMaxLineLength, 'c') + ")\n";
+  const std::vector<std::string> programs = {"X1\nY2\n",       "X1\r\nY2\r\n",  "X1\rY2\r", "X1\n\r\nY2",
+                                             "X1\r\r\nY2\n\n", "\r\n",          "\n",       "",
+                                             "G1 X1\nG7\n",    "X1\n" + tooLong};
+  const auto file = std::filesystem::path(::testing::TempDir()) / "interpreter_lines.nc";
+  for (const std::string& text : programs) {
+    std::ofstream(file, std::ios::binary) << text;
+    TGCInterpreter fromFile(1000, 3000), fromText(1000, 3000);
+    fromFile.LoadFile(file);
+    fromText.LoadText(text);
+    for (TGCInterpreter* in : {&fromFile, &fromText})
+      if (in->InterpretError() == GCE_NO_ERROR) in->RunPrg();
+    SCOPED_TRACE(::testing::PrintToString(text.substr(0, 20)));
+    EXPECT_EQ(fromText.InterpretError(), fromFile.InterpretError());
+    EXPECT_EQ(fromText.LineNumber(), fromFile.LineNumber());
+    EXPECT_EQ(fromText.ErrorColumn(), fromFile.ErrorColumn());
+    ASSERT_EQ(fromText.ToolPath().size(), fromFile.ToolPath().size());
+    for (size_t i = 0; i < fromText.ToolPath().size(); ++i) {
+      EXPECT_EQ(fromText.ToolPath()[i].X, fromFile.ToolPath()[i].X);
+      EXPECT_EQ(fromText.ToolPath()[i].Y, fromFile.ToolPath()[i].Y);
+    }
+  }
+  std::filesystem::remove(file);
+  EXPECT_EQ(Interpret("X1\n" + tooLong).error, GCE_LINE_TOO_LONG);
+  EXPECT_EQ(Interpret("X1\r\nY2\r\n").moves.size(), Interpret("X1\nY2\n").moves.size());
 }
 
 }  // namespace
