@@ -66,6 +66,11 @@ void TRAWview::ObrocPoziomo(double degrees) {
   update();
 }
 
+void TRAWview::PochylPionowo(double degrees) {
+  tilt_ = std::clamp(tilt_ + degrees, -90.0, 90.0);
+  update();
+}
+
 void TRAWview::initializeGL() {
   glReady_ = false;
   if (!context() || !context()->isValid()) return;
@@ -158,7 +163,7 @@ void TRAWview::mouseMoveEvent(QMouseEvent* e) {
   last_ = at;
   if (e->buttons() & Qt::LeftButton) {
     ObrocPoziomo(d.x() * 0.5);
-    tilt_ = std::clamp(tilt_ + d.y() * 0.5, -90.0, 90.0);
+    PochylPionowo(d.y() * 0.5);
   } else if (e->buttons() & Qt::RightButton) {
     pan_ += QPointF(double(d.x()) / std::max(1, width()), -double(d.y()) / std::max(1, height()));
   }

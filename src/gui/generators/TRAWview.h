@@ -28,6 +28,8 @@ class TRAWview final : public QOpenGLWidget, protected QOpenGLFunctions {
   void ResetujPrzeksztalcenia();
   // Turns the view sideways by degrees, in steps of half a degree.
   void ObrocPoziomo(double degrees);
+  // Tilts the view towards the viewer by degrees (-90 ... 90).
+  void PochylPionowo(double degrees);
   // A locked view ignores the mouse (while a file is read or outlines are made).
   void setLocked(bool locked) { locked_ = locked; }
   bool locked() const { return locked_; }

@@ -114,6 +114,7 @@ TfGenSer::TfGenSer(TMainForm& form, const ProjectWindowServices& services, GenSe
   feIloscObrotow_->setMinValue(kSerialStepsMin);
   feIloscObrotow_->setMaxValue(kSerialStepsMax);
   feIloscObrotow_->setValue(kSerialStepsDefault);
+  feIloscObrotow_->setMinimumWidth(70);
   stepsRow->addWidget(lSteps);
   stepsRow->addWidget(feIloscObrotow_);
   stepsRow->addStretch(1);

@@ -223,8 +223,9 @@ TEST_F(SerialFrom3DWindow, ScreenshotOfTheGeneratorWithAMesh) {
     vase.push_back(t);
   }
   Read(vase, "wazon.raw");
-  window_->resize(360, 640);
+  window_->resize(440, 640);
   window_->view()->ObrocPoziomo(-30);
+  window_->view()->PochylPionowo(25);
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
   EXPECT_TRUE(window_->grab().save(QString::fromLocal8Bit(target)));
 }
