@@ -99,6 +99,7 @@ TfGenSer::TfGenSer(TMainForm& form, const ProjectWindowServices& services, GenSe
 
   auto* gbModel = new QGroupBox(Txt("SerialCutFrom3D", "gbModel.caption"), this);
   gbModel->setObjectName("gbModel");
+  gbModel->installEventFilter(this);
   auto* viewBox = new QVBoxLayout(gbModel);
   RAWview1_ = new TRAWview(gbModel);
   RAWview1_->installEventFilter(this);
@@ -466,6 +467,10 @@ bool TfGenSer::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::MouseButtonDblClick && (watched == ePlik_ || watched == RAWview1_) &&
       !generating()) {
     btnPlikRawClick();
+    return true;
+  }
+  if (e->type() == QEvent::MouseButtonDblClick && watched->objectName() == "gbModel") {
+    btnModelInfoClick();
     return true;
   }
   return QWidget::eventFilter(watched, e);
