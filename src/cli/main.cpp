@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
   tresmont::cli::AddImportDadoRozCommand(app, context);
   tresmont::cli::AddPanelsCommand(app, context);
   tresmont::cli::AddJobCommand(app, context);
+  tresmont::cli::AddSerial3dCommand(app, context);
 
   CLI11_PARSE(app, argc, argv);
   if (app.get_subcommands().empty()) std::cout << app.help();

@@ -15,6 +15,7 @@
 #include "gui/config/TDlgkonfigWindow.h"
 #include "gui/controller/ControllerLink.h"
 #include "gui/generators/GeneratorWindows.h"
+#include "gui/generators/TfGenSer.h"
 #include "gui/generators/TfPaneleAutomatWindow.h"
 #include "gui/logs/JournalsWindow.h"
 #include "gui/manual/ManualMotionWindows.h"
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
   tresmont::InstallProjectWindows(mainForm, projects);
   // Duplicate elements (F4) and the profile bender.
   tresmont::InstallGeneratorWindows(mainForm, projects);
+  tresmont::InstallSerialFrom3DWindow(mainForm, projects);
   // The import of DadoROZ part programs as DXF projects.
   tresmont::InstallDadoRozImport(mainForm, konfig);
   // Multi-layer cutting of the active project.

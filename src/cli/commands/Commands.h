@@ -27,5 +27,6 @@ void AddExportDxfCommand(CLI::App& app, Context& context);
 void AddImportDadoRozCommand(CLI::App& app, Context& context);
 void AddPanelsCommand(CLI::App& app, Context& context);
 void AddJobCommand(CLI::App& app, Context& context);
+void AddSerial3dCommand(CLI::App& app, Context& context);
 
 }  // namespace tresmont::cli

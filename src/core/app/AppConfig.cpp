@@ -48,6 +48,7 @@ TAppCfg LoadAppConfig(const CommandLine& cmd, const ShellFolders& shell, const f
   if (auto v = ini.ReadInteger("Work Folder Monitor", "Enabled")) cfg.EnableWorkFolderMonitor = *v != 0;
   readPath("Work Folder Monitor", "WorkFolder", cfg.WorkFolder);
   if (auto v = ini.ReadInteger("Config", "MaxPoints"); v && *v > 0) cfg.MaxPoints = uint64_t(*v);
+  if (auto v = ini.ReadInteger("Config", "MaxGridCells"); v && *v > 0) cfg.MaxGridCells = uint64_t(*v);
 
   // 3. The command line.
   auto cmdPath = [&](const char* key, fs::path& field) {
@@ -75,6 +76,12 @@ TAppCfg LoadAppConfig(const CommandLine& cmd, const ShellFolders& shell, const f
       cfg.MaxPoints = uint64_t(*n);
     else
       cfg.Rejected.push_back("MaxPoints='" + *v + "'");
+  }
+  if (auto v = cmd.CmdLineValue("MaxGridCells")) {
+    if (auto n = ParseInteger(*v); n && *n > 0)
+      cfg.MaxGridCells = uint64_t(*n);
+    else
+      cfg.Rejected.push_back("MaxGridCells='" + *v + "'");
   }
   return cfg;
 }

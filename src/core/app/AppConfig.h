@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/Folders.h"
 #include "formats/ReaderSettings.h"
+#include "generators/PixelGrid.h"
 
 namespace tresmont {
 
@@ -23,6 +24,9 @@ struct TAppCfg {
   std::filesystem::path WorkFolder;
   // Most points one cut file may give ("[Config] MaxPoints", "MaxPoints=").
   uint64_t MaxPoints = kDefaultMaxPoints;
+  // Most cells of one pixel grid of serial cutting from 3-D ("[Config]
+  // MaxGridCells", "MaxGridCells=").
+  uint64_t MaxGridCells = kDefaultMaxGridCells;
 
   // Command-line values that did not convert; the session log reports them.
   std::vector<std::string> Rejected;

@@ -28,6 +28,7 @@ TEST(AppConfig, DefaultsFollowTheSharedFolder) {
   EXPECT_EQ(cfg.LogsDir, m.shared / "Logs");
   EXPECT_EQ(cfg.LogRetention, 92);
   EXPECT_EQ(cfg.MaxPoints, 20'000'000u);
+  EXPECT_EQ(cfg.MaxGridCells, 100'000'000u);
   EXPECT_TRUE(cfg.EnableWorkFolderMonitor);
   EXPECT_EQ(cfg.WorkFolder, m.shell.commonDocuments / "Quorvant" / "Tresmont" / "Data");
   EXPECT_EQ(cfg.DxfExportDir, m.shell.commonDocuments / "Quorvant" / "Tresmont" / "Data" / "Dxf");
@@ -53,6 +54,7 @@ TEST(AppConfig, SettingsFileOverridesDefaultsAndKeepsBackslashes) {
                "LogsDir = E:\\L\r\n"
                "LogRetention=0x10\r\n"
                "MaxPoints=5000\r\n"
+               "MaxGridCells=2000000\r\n"
                "[Work Folder Monitor]\r\n"
                "Enabled=0\r\n"
                "WorkFolder=\\\\server\\share\\in\r\n"
@@ -63,6 +65,7 @@ TEST(AppConfig, SettingsFileOverridesDefaultsAndKeepsBackslashes) {
   EXPECT_EQ(cfg.AppDataDir, m.shared);  // untouched by LogsDir
   EXPECT_EQ(cfg.LogRetention, 16);
   EXPECT_EQ(cfg.MaxPoints, 5000u);
+  EXPECT_EQ(cfg.MaxGridCells, 2'000'000u);
   EXPECT_FALSE(cfg.EnableWorkFolderMonitor);
   EXPECT_EQ(cfg.WorkFolder, fs::path("\\\\server\\share\\in"));
   EXPECT_EQ(cfg.DxfExportDir, fs::path("/srv/dxf"));
@@ -98,7 +101,7 @@ TEST(AppConfig, CommandLineOverridesTheFile) {
   m.root.write("common/Quorvant/Tresmont/Tresmont.ini", "[Config]\nLogsDir=E:\\L\nLogRetention=10\n");
   const CommandLine cmd({"logsdir='/var/log/t'", "LogRetention='45'", "EnableWorkFolderMonitor='False'",
                          "CommonAppDataDir='/srv/t'", "DadoRozPrgDir='/d'", "DxfExportDir='/x'",
-                         "MaxPoints='1000'"});
+                         "MaxPoints='1000'", "MaxGridCells='3000000000'"});
   const auto cfg = LoadAppConfig(cmd, m.shell, m.program);
   EXPECT_EQ(cfg.LogsDir, fs::path("/var/log/t"));
   EXPECT_EQ(cfg.LogRetention, 45);
@@ -107,6 +110,7 @@ TEST(AppConfig, CommandLineOverridesTheFile) {
   EXPECT_EQ(cfg.DadoRozPrgDir, fs::path("/d"));
   EXPECT_EQ(cfg.DxfExportDir, fs::path("/x"));
   EXPECT_EQ(cfg.MaxPoints, 1000u);
+  EXPECT_EQ(cfg.MaxGridCells, 3'000'000'000u);
   // EnableWorkFolderMonitor does not also set the work folder.
   EXPECT_EQ(cfg.WorkFolder, m.shell.commonDocuments / "Quorvant" / "Tresmont" / "Data");
   EXPECT_TRUE(cfg.Rejected.empty());
@@ -114,13 +118,14 @@ TEST(AppConfig, CommandLineOverridesTheFile) {
 
 TEST(AppConfig, UnconvertibleCommandLineValuesKeepEarlierValueAndAreReported) {
   Machine m;
-  const auto cfg = LoadAppConfig(
-      CommandLine({"LogRetention='ninety'", "EnableWorkFolderMonitor='maybe'", "MaxPoints='0'"}), m.shell,
-      m.program);
+  const auto cfg = LoadAppConfig(CommandLine({"LogRetention='ninety'", "EnableWorkFolderMonitor='maybe'",
+                                              "MaxPoints='0'", "MaxGridCells='-5'"}),
+                                 m.shell, m.program);
   EXPECT_EQ(cfg.LogRetention, 92);
   EXPECT_TRUE(cfg.EnableWorkFolderMonitor);
   EXPECT_EQ(cfg.MaxPoints, 20'000'000u);
-  ASSERT_EQ(cfg.Rejected.size(), 3u);
+  EXPECT_EQ(cfg.MaxGridCells, 100'000'000u);
+  ASSERT_EQ(cfg.Rejected.size(), 4u);
   EXPECT_NE(cfg.Rejected[0].find("ninety"), std::string::npos);
 }
 
