@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
   tresmont::cli::AddImportDadoRozCommand(app, context);
   tresmont::cli::AddPanelsCommand(app, context);
   tresmont::cli::AddJobCommand(app, context);
+  tresmont::cli::AddFunnelCommand(app, context);
+  tresmont::cli::AddFakePrinterCommand(app, context);
 
   CLI11_PARSE(app, argc, argv);
   if (app.get_subcommands().empty()) std::cout << app.help();

@@ -30,7 +30,10 @@ void SendSome(int fd, const std::string& text) {
 
 }  // namespace
 
-FakeLabelPrinter::FakeLabelPrinter(uint16_t port, FakePrinterAnswer answer) : answer_(answer) {
+FakeLabelPrinter::FakeLabelPrinter(uint16_t port, FakePrinterAnswer answer, const std::string& address)
+    : answer_(answer) {
+  in_addr host{};
+  if (::inet_pton(AF_INET, address.c_str(), &host) != 1 || (ntohl(host.s_addr) >> 24) != 127) return;
   listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (listen_ < 0) return;
   const int one = 1;
@@ -38,7 +41,7 @@ FakeLabelPrinter::FakeLabelPrinter(uint16_t port, FakePrinterAnswer answer) : an
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_port = htons(port);
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_addr = host;
   socklen_t len = sizeof a;
   if (::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listen_, 8) != 0 ||
       ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len) != 0 || ::pipe2(wake_, O_CLOEXEC) != 0) {
@@ -63,6 +66,11 @@ FakeLabelPrinter::~FakeLabelPrinter() {
 void FakeLabelPrinter::SetAnswer(FakePrinterAnswer answer) {
   std::lock_guard lock(mutex_);
   answer_ = answer;
+}
+
+void FakeLabelPrinter::OnLine(std::function<void(const std::string&)> f) {
+  std::lock_guard lock(mutex_);
+  onLine_ = std::move(f);
 }
 
 std::vector<std::string> FakeLabelPrinter::Received() const {
@@ -115,16 +123,15 @@ void FakeLabelPrinter::Serve() {
         std::string line = pending.substr(0, lf);
         pending.erase(0, lf + 1);
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        {
-          std::lock_guard lock(mutex_);
-          received_.push_back(line);
-        }
-        if (onLine) onLine(line);
+        std::function<void(const std::string&)> notify;
         bool close;
         {
           std::lock_guard lock(mutex_);
+          received_.push_back(line);
+          notify = onLine_;
           close = answer_.kind == FakePrinterAnswer::Kind::Close;
         }
+        if (notify) notify(line);
         if (close)
           drop = true;
         else

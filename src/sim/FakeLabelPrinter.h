@@ -1,6 +1,6 @@
 #pragma once
-// A stand-in for the cell's networked label printers: it listens on
-// 127.0.0.1 only, takes text command lines (CR LF or LF) on any number of
+// A stand-in for the cell's networked label printers: it listens on a
+// loopback address only, takes text command lines (CR LF or LF) on any number of
 // connections and answers each line the way it is told (the printer's
 // "OK", an error number, nothing, a flood, or a closed connection). It
 // keeps every line it received, for tests and for trying the station
@@ -32,8 +32,11 @@ struct FakePrinterAnswer {
 
 class FakeLabelPrinter {
  public:
-  // Port 0 takes a free port; Port() tells which.
-  explicit FakeLabelPrinter(uint16_t port = 0, FakePrinterAnswer answer = {});
+  // Port 0 takes a free port; Port() tells which. address must be a
+  // loopback address (127.x.y.z), so that several printers can share one
+  // port as the cell's printers do; anything else is refused.
+  explicit FakeLabelPrinter(uint16_t port = 0, FakePrinterAnswer answer = {},
+                            const std::string& address = "127.0.0.1");
   ~FakeLabelPrinter();
   FakeLabelPrinter(const FakeLabelPrinter&) = delete;
   FakeLabelPrinter& operator=(const FakeLabelPrinter&) = delete;
@@ -43,9 +46,8 @@ class FakeLabelPrinter {
   void SetAnswer(FakePrinterAnswer answer);
   // Every line received so far, in order, without its line end.
   std::vector<std::string> Received() const;
-  // Called (from the printer's thread) with every line received; set it
-  // before the first connection.
-  std::function<void(const std::string&)> onLine;
+  // Called (from the printer's thread) with every line received.
+  void OnLine(std::function<void(const std::string&)> f);
 
  private:
   void Serve();
@@ -56,6 +58,7 @@ class FakeLabelPrinter {
   uint16_t port_ = 0;
   mutable std::mutex mutex_;
   FakePrinterAnswer answer_;
+  std::function<void(const std::string&)> onLine_;
   std::vector<std::string> received_;
   std::thread thread_;
 };

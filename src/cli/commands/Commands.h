@@ -27,5 +27,7 @@ void AddExportDxfCommand(CLI::App& app, Context& context);
 void AddImportDadoRozCommand(CLI::App& app, Context& context);
 void AddPanelsCommand(CLI::App& app, Context& context);
 void AddJobCommand(CLI::App& app, Context& context);
+void AddFunnelCommand(CLI::App& app, Context& context);
+void AddFakePrinterCommand(CLI::App& app, Context& context);
 
 }  // namespace tresmont::cli

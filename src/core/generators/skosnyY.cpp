@@ -89,12 +89,12 @@ TfSkosnyY::TfSkosnyY(Controller& ctl, MotionContext& motion, Clock& clock, Funne
 
 TfSkosnyY::~TfSkosnyY() = default;
 
-double TfSkosnyY::SupportThickness() const {
+double SupportThickness(const FunnelStationSettings& settings) {
   const double s = settings.feuGruboscPodkladki;
   return s > 0 && s <= settings.supportMax ? s : 0;
 }
 
-double TfSkosnyY::WireCorrection() const {
+double WireCorrection(const FunnelStationSettings& settings) {
   const double k = settings.feuKorektaStruny;
   return k > 0 && k <= 3 ? k : 0;
 }
@@ -282,7 +282,7 @@ bool TfSkosnyY::PanelChecks() {
           FormatReal(ciecieKatObrotuStolika));
     return false;
   }
-  const double s = SupportThickness();
+  const double s = SupportThickness(settings);
   const double span = WireSpan(ctl_);
   const double front = s + poczYf;
   const double back = front + span * std::tan(poczKatNachyleniaDrutu * kPi / 180);
@@ -308,29 +308,32 @@ bool TfSkosnyY::MachineChecks() {
   return true;
 }
 
-bool TfSkosnyY::WriteProgram(const TFRPanel& panel) {
-  const PanelMachine machine = PanelMachineFrom(ctl_);
+std::error_code WriteFunnelPanelProgram(const Controller& ctl, const TFRPanel& panel,
+                                        const FunnelStationSettings& settings, const std::filesystem::path& file) {
+  const PanelMachine machine = PanelMachineFrom(ctl);
   FunnelSequence f;
-  f.podkladka = SupportThickness();
-  f.korektaStruny = WireCorrection();
-  f.span = WireSpan(ctl_);
+  f.podkladka = SupportThickness(settings);
+  f.korektaStruny = WireCorrection(settings);
+  f.span = WireSpan(ctl);
   f.Xmax = machine.Xmax;
   f.Ymax = machine.Ymax;
   f.pauzaPrzedCieciem = Round(settings.feuPauzaPrzedCieciem);
   f.pauzaWKacie = Round(settings.Pauza_w_kacie);
   f.wylaczObroty = !settings.cbPozostawObrotyPoCieciu;
   if (panel.PanelData.PanelType == kPanelTypePanel)
-    f.moves = FunnelMoveList(panel.CuttingData, settings.cbPauzaPoKazdymRuchuCieciaWlasciwego, ctl_.Params,
-                             ctl_.PlotState.info1);
-  tPlikWy out(PanelWriterMachineFrom(ctl_));
-  std::error_code ec = out.create(programFile);
-  if (!ec) {
-    out.naglowek_PaneleDachoweLejkowe(settings.szybkoscObrobki, settings.feuSzybkoscPrzestawcza,
-                                      settings.work_power);
-    out.sekwencja_ruchow_PaneleDachoweLejkowe(panel, f);
-    ec = out.zakonczenie(f.wylaczObroty);
-  }
-  if (ec) {
+    f.moves = FunnelMoveList(panel.CuttingData, settings.cbPauzaPoKazdymRuchuCieciaWlasciwego, ctl.Params,
+                             ctl.PlotState.info1);
+  const double travel = settings.feuSzybkoscPrzestawcza > 100 ? settings.feuSzybkoscPrzestawcza : 10000;
+  tPlikWy out(PanelWriterMachineFrom(ctl));
+  std::error_code ec = out.create(file);
+  if (ec) return ec;
+  out.naglowek_PaneleDachoweLejkowe(settings.szybkoscObrobki, travel, settings.work_power);
+  out.sekwencja_ruchow_PaneleDachoweLejkowe(panel, f);
+  return out.zakonczenie(f.wylaczObroty);
+}
+
+bool TfSkosnyY::WriteProgram(const TFRPanel& panel) {
+  if (const std::error_code ec = WriteFunnelPanelProgram(ctl_, panel, settings, programFile)) {
     Error(Txt("Universal", "nieMoznaUtworzycPliku") + "\n" + programFile.string() + "\n" + ec.message());
     return false;
   }

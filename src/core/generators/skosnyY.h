@@ -88,6 +88,16 @@ using FunnelRow = std::array<std::string, funnel_col::kCount>;
 std::vector<FunnelMove> FunnelMoveList(const TCuttingData& cd, bool pauseAfterEveryMove,
                                        const MachineParams& p, std::string_view model);
 
+// The support thickness and the wire correction as the station uses
+// them: 0 unless within their ranges.
+double SupportThickness(const FunnelStationSettings& settings);
+double WireCorrection(const FunnelStationSettings& settings);
+
+// Writes one panel's whole program (header, the funnel sequence, the end)
+// for the machine ctl describes; the file is renamed into place complete.
+std::error_code WriteFunnelPanelProgram(const Controller& ctl, const TFRPanel& panel,
+                                        const FunnelStationSettings& settings, const std::filesystem::path& file);
+
 // The status line's stages.
 std::string FunnelStageText(int32_t stage, const TextLookup& text);
 
@@ -153,8 +163,6 @@ class TfSkosnyY {
   void ShowPrinterError();
   void StartIdleCountIfRotating();
   void RotationOff();
-  double SupportThickness() const;
-  double WireCorrection() const;
   FunnelRow RowOf(const TFRPanel& panel, int number) const;
 
   Controller& ctl_;
