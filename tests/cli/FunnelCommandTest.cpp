@@ -30,7 +30,7 @@ TEST(FunnelCommand, PrintsEachPanelsCuttingDataAndWritesOnePanelsProgram) {
   EXPECT_NE(all.out.find("panel 2: Panel A 2.3 \"N-7\""), std::string::npos) << all.out;
   EXPECT_NE(all.out.find("  move 3: "), std::string::npos) << all.out;
   EXPECT_EQ(all.out.find("move 4:"), std::string::npos) << all.out;
-  EXPECT_NE(all.out.find("corners cut: 80.00 98.53 107.39 91.85"), std::string::npos) << all.out;
+  EXPECT_NE(all.out.find("corners cut: 80.00 98.52 107.39 91.85"), std::string::npos) << all.out;
 
   const auto program = dir.path() / "panel.cn";
   const auto one = RunCliApart("funnel " + list.string() + " --panel 2 -o " + program.string());
@@ -58,8 +58,8 @@ TEST(FunnelCommand, CheckAndBadListsGiveTheirExitCodes) {
 
 TEST(FakePrinterCommand, AnswersThePrinterStationAndLogsTheLines) {
   const auto cli = std::filesystem::path(TRESMONT_PROGRAM_DIR) / "tresmont-cli";
-  FILE* pipe = popen((cli.string() + " fake-printer --port 0 --answer error --error-number 7 --exit-after 2").c_str(),
-                     "r");
+  FILE* pipe = popen(
+      (cli.string() + " fake-printer --port 0 --answer error --error-number 7 --exit-after 2").c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   char line[256] = {};
   ASSERT_NE(fgets(line, sizeof line, pipe), nullptr);

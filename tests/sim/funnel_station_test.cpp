@@ -55,7 +55,8 @@ struct FakeCell {
 };
 
 struct FunnelRig : JobRig {
-  FunnelRig() : JobRig("KSX"), stationHost(arm, panel), ctx{ctl, clock, pump, motionHost, motionSettings, flags} {
+  FunnelRig()
+      : JobRig("KSX"), stationHost(arm, panel), ctx{ctl, clock, pump, motionHost, motionSettings, flags} {
     flags.HomingRequired = false;
     settings.szybkoscObrobki = 3000;
     settings.Pauza_w_kacie = 50;
@@ -69,7 +70,8 @@ struct FunnelRig : JobRig {
     settings.chkPrnAddPanelPos = true;
   }
   std::unique_ptr<TfSkosnyY> Open() {
-    auto s = std::make_unique<TfSkosnyY>(ctl, ctx, steady, stationHost, KeyText, folder.path() / "data", settings);
+    auto s =
+        std::make_unique<TfSkosnyY>(ctl, ctx, steady, stationHost, KeyText, folder.path() / "data", settings);
     s->printerTimings.replyWindow = Clock::Ms(60);
     s->Create();
     return s;
@@ -96,7 +98,8 @@ TEST(FunnelStation, StartCutsTheSelectedPanelPrintsItsLabelAndMarksItCut) {
   auto station = rig.Open();
   ASSERT_TRUE(rig.stationHost.messages.empty()) << rig.stationHost.messages.front();
   EXPECT_TRUE(station->StartEnabled());
-  const std::vector<std::string> opening = {"MARK STOP", "SELECTGROUP 1", "LOADPROJECT \"ks_2.lbl\"", "MARK START"};
+  const std::vector<std::string> opening = {"MARK STOP", "SELECTGROUP 1", "LOADPROJECT \"ks_2.lbl\"",
+                                            "MARK START"};
   EXPECT_EQ(rig.printers.top.Received(), opening);
 
   ASSERT_TRUE(station->LoadList(rig.List("3;800;S-1;2;B;4.2;80;80;80;80\n3;800;S-2;2;B;4.3;80;80;80;80\n")));
@@ -108,7 +111,8 @@ TEST(FunnelStation, StartCutsTheSelectedPanelPrintsItsLabelAndMarksItCut) {
   rig.MoveTo(400, 300);
   EXPECT_FALSE(station->btnStartClick());
   ASSERT_EQ(rig.stationHost.messages.size(), 1u);
-  EXPECT_EQ(rig.stationHost.messages[0], "Przed cięciem panelu maszynę należy ustawic w pozycji do załadunku");
+  EXPECT_EQ(rig.stationHost.messages[0],
+            "Przed cięciem panelu maszynę należy ustawic w pozycji do załadunku");
   ASSERT_TRUE(station->btnUstawClick());
   EXPECT_NEAR(rig.cutter.Wire().xFront, 0, 0.01);
   EXPECT_NEAR(rig.cutter.Wire().yFront, 0, 0.01);
@@ -132,14 +136,20 @@ TEST(FunnelStation, StartCutsTheSelectedPanelPrintsItsLabelAndMarksItCut) {
 
   // The slab was cut level along X through the block, 80 mm over the table
   // top (12 mm above Y 0 on this machine), from the table's axis on.
-  int cutSamples = 0;
-  for (const WireSample& s : rig.cutter.Trace().Samples())
-    if (s.xFront > 1500.5 && s.xFront < 2299.5) {
-      ++cutSamples;
-      EXPECT_NEAR(s.yFront, 92, 0.01);
-      EXPECT_NEAR(s.yBack, 92, 0.01);
+  // The trace holds the ends of every straight motion.
+  const auto& samples = rig.cutter.Trace().Samples();
+  bool cut = false;
+  for (std::size_t k = 0; k + 1 < samples.size(); ++k) {
+    const WireSample &from = samples[k], &to = samples[k + 1];
+    if (std::abs(from.xFront - 1500) < 0.01 && std::abs(to.xFront - 2300) < 0.01) {
+      cut = true;
+      for (const WireSample* s : {&from, &to}) {
+        EXPECT_NEAR(s->yFront, 92, 0.01);
+        EXPECT_NEAR(s->yBack, 92, 0.01);
+      }
     }
-  EXPECT_GT(cutSamples, 10);
+  }
+  EXPECT_TRUE(cut);
   EXPECT_NEAR(rig.cutter.Wire().xFront, rig.ctl.Params.LimitX, 0.01);
   ASSERT_FALSE(rig.stationHost.events.empty());
   EXPECT_EQ(rig.stationHost.events[0].first, TEventType::LOG_EV_CUT_START);

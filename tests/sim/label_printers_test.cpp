@@ -70,8 +70,12 @@ TEST(LabelPrinters, EveryActivePrinterGetsEachCommandTopLeftRight) {
   EXPECT_EQ(cell.station.PrnFinish(), PS_NO_ERROR);
   EXPECT_EQ(cell.station.FStatus, PS_NO_ERROR);
   EXPECT_EQ(cell.station.PrnGetErrorMessage(), "Brak Błędu.");
-  const Lines expected = {"MARK STOP",           "SELECTGROUP 1",        "LOADPROJECT \"ks_2.lbl\"",
-                          "MARK START",          "BUFFERDATA 7 \"N-12 east\"", "BUFFERREVOKE record 7",
+  const Lines expected = {"MARK STOP",
+                          "SELECTGROUP 1",
+                          "LOADPROJECT \"ks_2.lbl\"",
+                          "MARK START",
+                          "BUFFERDATA 7 \"N-12 east\"",
+                          "BUFFERREVOKE record 7",
                           "MARK STOP"};
   EXPECT_EQ(cell.left.Received(), expected);
   EXPECT_EQ(cell.top.Received(), expected);
@@ -99,7 +103,8 @@ TEST(LabelPrinters, AnInactivePrinterIsNeverConnectedEvenWithoutAnAddress) {
   EXPECT_EQ(station.FStatus, PS_COMMAND_ERROR);
   EXPECT_EQ(station.FCmdResult, 12);
   EXPECT_EQ(station.PrnGetErrorMessage(),
-            "Wystąpił błąd w trakcie wykonywania komendy drukarki!\r\n\r\nBłąd drukarki:Górna (nr: 2)\r\nBłąd nr: 12");
+            "Wystąpił błąd w trakcie wykonywania komendy drukarki!\r\n\r\nBłąd drukarki:Górna (nr: "
+            "2)\r\nBłąd nr: 12");
 }
 
 TEST(LabelPrinters, FailuresNameTheFirstPrinterThatFailed) {

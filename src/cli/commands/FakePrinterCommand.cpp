@@ -1,7 +1,7 @@
 // tresmont-cli fake-printer --port N: a stand-in label printer on a
-// loopback address (127.0.0.1 unless --address names another) for trying the cutting station without printers. It prints
-// every command line it receives and answers as told (the printer's "OK"
-// by default) until it is interrupted, or after --exit-after lines.
+// loopback address (127.0.0.1 unless --address names another) for trying the cutting station without
+// printers. It prints every command line it receives and answers as told (the printer's "OK" by default)
+// until it is interrupted, or after --exit-after lines.
 #include <signal.h>
 
 #include <ctime>
@@ -68,9 +68,10 @@ void AddFakePrinterCommand(CLI::App& app, Context& context) {
   cmd->add_option("--answer", o->answer, "ok, error, silent, flood or close")
       ->check(CLI::IsMember({"ok", "error", "silent", "flood", "close"}));
   cmd->add_option("--error-number", o->errorNumber, "with --answer error: the number (default 12)");
-  cmd->add_option("--address", o->address,
-                  "loopback address to listen on (default 127.0.0.1; 127.0.0.2 and so on give the three printers "
-                  "of a cell one port)");
+  cmd->add_option(
+      "--address", o->address,
+      "loopback address to listen on (default 127.0.0.1; 127.0.0.2 and so on give the three printers "
+      "of a cell one port)");
   cmd->add_option("--exit-after", o->exitAfter, "end after this many command lines");
   cmd->callback([&context, o] { context.exitCode = RunFakePrinter(*o); });
 }

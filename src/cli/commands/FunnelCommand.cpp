@@ -51,20 +51,21 @@ std::string FunnelNumber(double v, int decimals = 2) {
 void PrintFunnelPanel(const TFRPanel& p, int number, TPPError check, bool checkOnly) {
   const TPanelData& d = p.PanelData;
   const TCuttingData& c = p.CuttingData;
-  std::cout << "panel " << number << ": " << PanelTypeName(d.PanelType) << " " << SectorLetter(d.Sector) << " "
-            << d.Position_x << "." << d.Position_y << " \"" << d.PrinterLabel << "\"";
+  std::cout << "panel " << number << ": " << PanelTypeName(d.PanelType) << " " << SectorLetter(d.Sector)
+            << " " << d.Position_x << "." << d.Position_y << " \"" << d.PrinterLabel << "\"";
   if (!checkOnly) {
-    std::cout << "\n  start: y " << FunnelNumber(c.StartPosition_y) << ", x " << FunnelNumber(c.StartPosition_x)
-              << ", table " << FunnelNumber(c.StartTableAngle, 3) << " deg, wire " << FunnelNumber(c.WireAngle, 3)
-              << " deg\n  cut: x " << FunnelNumber(c.MoveDistance_x) << ", table " << FunnelNumber(c.RotationAngle, 3)
-              << " deg\n  corners listed: " << FunnelNumber(d.Corners.A) << " " << FunnelNumber(d.Corners.B) << " "
-              << FunnelNumber(d.Corners.C) << " " << FunnelNumber(d.Corners.D)
+    std::cout << "\n  start: y " << FunnelNumber(c.StartPosition_y) << ", x "
+              << FunnelNumber(c.StartPosition_x) << ", table " << FunnelNumber(c.StartTableAngle, 3)
+              << " deg, wire " << FunnelNumber(c.WireAngle, 3) << " deg\n  cut: x "
+              << FunnelNumber(c.MoveDistance_x) << ", table " << FunnelNumber(c.RotationAngle, 3)
+              << " deg\n  corners listed: " << FunnelNumber(d.Corners.A) << " " << FunnelNumber(d.Corners.B)
+              << " " << FunnelNumber(d.Corners.C) << " " << FunnelNumber(d.Corners.D)
               << "\n  corners cut: " << FunnelNumber(c.Corners.A) << " " << FunnelNumber(c.Corners.B) << " "
               << FunnelNumber(c.Corners.C) << " " << FunnelNumber(c.Corners.D);
     for (int k = 0; k < c.CutMovesCount; ++k) {
       const TCutMove& m = c.CutMoves[static_cast<std::size_t>(k)];
-      std::cout << "\n  move " << k << ": x " << FunnelNumber(m.x) << ", y " << FunnelNumber(m.y) << ", table "
-                << FunnelNumber(m.rot_angle, 3) << " deg";
+      std::cout << "\n  move " << k << ": x " << FunnelNumber(m.x) << ", y " << FunnelNumber(m.y)
+                << ", table " << FunnelNumber(m.rot_angle, 3) << " deg";
     }
     std::cout << "\n ";
   }
@@ -78,8 +79,8 @@ void PrintFunnelPanel(const TFRPanel& p, int number, TPPError check, bool checkO
 int RunFunnel(const FunnelOptions& o) {
   const auto model = FindCutterModel(o.model);
   if (!model) {
-    std::cerr << "error: unknown virtual cutter model \"" << o.model << "\"; choose one of " << CutterModelCodes()
-              << "\n";
+    std::cerr << "error: unknown virtual cutter model \"" << o.model << "\"; choose one of "
+              << CutterModelCodes() << "\n";
     return 2;
   }
   const std::filesystem::path program = std::filesystem::absolute(o.output);
@@ -105,11 +106,12 @@ int RunFunnel(const FunnelOptions& o) {
 
   TFRPanelsProcessor pp;
   pp.SetHWInfo(Round(m.OverTableY1), Round(m.OverTableY2), m.FrameSpacing, Round(m.ActuatorExtension),
-               Round(m.WheelDiameter), Round(m.WheelToTableAxis), Round(m.TableAxisX), Round(m.TableSafeHeight));
+               Round(m.WheelDiameter), Round(m.WheelToTableAxis), Round(m.TableAxisX),
+               Round(m.TableSafeHeight));
   pp.FMinCornerHeight = 35 - Round(settings.feuGruboscPodkladki);
   if (const TPPError e = pp.LoadFromFile(o.list); e != PP_NO_ERROR) {
-    std::cerr << "error: " << o.list << ": record " << pp.FErrorRecord << ": error " << static_cast<int>(e) << ": "
-              << PPErrorText(e) << "\n";
+    std::cerr << "error: " << o.list << ": record " << pp.FErrorRecord << ": error " << static_cast<int>(e)
+              << ": " << PPErrorText(e) << "\n";
     return e == PP_FILE_NOT_EXIST ? 3 : 1;
   }
   if (o.panel > 0) {
@@ -120,7 +122,8 @@ int RunFunnel(const FunnelOptions& o) {
     TFRPanel& panel = pp.GetPanel(o.panel - 1);
     pp.CalculatePanel(panel);
     if (const TPPError e = pp.CheckPanel(panel); e != PP_NO_ERROR) {
-      std::cerr << "error: panel " << o.panel << ": error " << static_cast<int>(e) << ": " << PPErrorText(e) << "\n";
+      std::cerr << "error: panel " << o.panel << ": error " << static_cast<int>(e) << ": " << PPErrorText(e)
+                << "\n";
       return 1;
     }
     if (const auto ec = WriteFunnelPanelProgram(ctl, panel, settings, program)) {
@@ -146,7 +149,8 @@ int RunFunnel(const FunnelOptions& o) {
 void AddFunnelCommand(CLI::App& app, Context& context) {
   auto* cmd = app.add_subcommand(
       "funnel",
-      "Funnel roof panel list: print every panel's cutting data and the check of its corners, or with --panel "
+      "Funnel roof panel list: print every panel's cutting data and the check of its corners, or with "
+      "--panel "
       "write that panel's program. The geometry is the stored geometry of a virtual cutter of --model. Exit "
       "code 1 for a bad list (or, with --check, a panel that fails), 2 for bad input, 3 for file errors");
   auto o = std::make_shared<FunnelOptions>();

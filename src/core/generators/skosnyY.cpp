@@ -309,7 +309,8 @@ bool TfSkosnyY::MachineChecks() {
 }
 
 std::error_code WriteFunnelPanelProgram(const Controller& ctl, const TFRPanel& panel,
-                                        const FunnelStationSettings& settings, const std::filesystem::path& file) {
+                                        const FunnelStationSettings& settings,
+                                        const std::filesystem::path& file) {
   const PanelMachine machine = PanelMachineFrom(ctl);
   FunnelSequence f;
   f.podkladka = SupportThickness(settings);

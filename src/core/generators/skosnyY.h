@@ -96,7 +96,8 @@ double WireCorrection(const FunnelStationSettings& settings);
 // Writes one panel's whole program (header, the funnel sequence, the end)
 // for the machine ctl describes; the file is renamed into place complete.
 std::error_code WriteFunnelPanelProgram(const Controller& ctl, const TFRPanel& panel,
-                                        const FunnelStationSettings& settings, const std::filesystem::path& file);
+                                        const FunnelStationSettings& settings,
+                                        const std::filesystem::path& file);
 
 // The status line's stages.
 std::string FunnelStageText(int32_t stage, const TextLookup& text);

@@ -60,6 +60,13 @@ std::string TPrinterController::TransmitCmdWait(std::string_view text) {
     }
     // A whole window without a further line ends the reply.
     if (r == PrinterLink::ReadResult::TimedOut && wait == timings.replyWindow) return reply;
+    // A printer that closes after its answer has answered; the next
+    // command finds it not connected.
+    if (r == PrinterLink::ReadResult::Closed && !reply.empty()) {
+      FTCPClient->Disconnect();
+      FConnected = false;
+      return reply;
+    }
     break;
   }
   // Closed by the printer, or a reply beyond the caps: what comes next

@@ -34,13 +34,14 @@ QString FunnelQ(const std::string& s) {
   return QString::fromStdString(s);
 }
 
-constexpr unsigned kCutRowColour = 0x0000FF;       // red text, 0x00BBGGRR
+constexpr unsigned kCutRowColour = 0x0000FF;  // red text, 0x00BBGGRR
 constexpr int kComputedColumnWidth = 100;
 
 }  // namespace
 
-TfSkosnyYWindow::TfSkosnyYWindow(TMainForm& form, ControllerLink& link, ManualPanel& panel, JobControlWindow& job,
-                                 const TDlgkonfig& konfig, FunnelJournal journal, QWidget* parent)
+TfSkosnyYWindow::TfSkosnyYWindow(TMainForm& form, ControllerLink& link, ManualPanel& panel,
+                                 JobControlWindow& job, const TDlgkonfig& konfig, FunnelJournal journal,
+                                 QWidget* parent)
     : QDialog(parent), form_(form), link_(link), panel_(panel), job_(job), journal_(std::move(journal)) {
   setObjectName("TfSkosnyY");
   setAttribute(Qt::WA_DeleteOnClose);
@@ -179,8 +180,8 @@ TfSkosnyYWindow::~TfSkosnyYWindow() {
 }
 
 void TfSkosnyYWindow::ChooseList() {
-  const QString file = QFileDialog::getOpenFileName(this, form_.Txt("Main_window", "otworz"), listFolder_,
-                                                    "CVS (*.csv)");
+  const QString file =
+      QFileDialog::getOpenFileName(this, form_.Txt("Main_window", "otworz"), listFolder_, "CVS (*.csv)");
   if (!file.isEmpty()) LoadList(file);
 }
 
@@ -205,7 +206,8 @@ void TfSkosnyYWindow::ShowRows() {
     const bool cut = row[funnel_col::kWycieto] != "0" && !row[funnel_col::kWycieto].empty();
     for (int col = 0; col < funnel_col::kCount; ++col) {
       auto* item = new QTableWidgetItem(FunnelQ(row[static_cast<std::size_t>(col)]));
-      if (cut) item->setForeground(QColor(kCutRowColour & 0xFF, (kCutRowColour >> 8) & 0xFF, kCutRowColour >> 16));
+      if (cut)
+        item->setForeground(QColor(kCutRowColour & 0xFF, (kCutRowColour >> 8) & 0xFF, kCutRowColour >> 16));
       if (col >= funnel_col::kFirstComputed && col <= funnel_col::kLastComputed)
         item->setBackground(QColor(0xA6, 0xCA, 0xF0));  // sky blue
       sgLista_->setItem(r, col, item);
@@ -226,7 +228,8 @@ void TfSkosnyYWindow::ShowModel() {
     for (int r = 0; r < static_cast<int>(model_->rows.size()); ++r)
       for (const int col : {funnel_col::kWycieto, funnel_col::kDruk})
         if (QTableWidgetItem* item = sgLista_->item(r, col);
-            item && item->text() != FunnelQ(model_->rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(col)])) {
+            item && item->text() !=
+                        FunnelQ(model_->rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(col)])) {
           ShowRows();
           sgLista_->selectRow(selected);
           break;

@@ -14,6 +14,7 @@
 #include "../app/TempFolder.h"
 #include "generators/GenPlikWy.h"
 #include "generators/funnel_roofs.h"
+#include "generators/skosnyY.h"
 #include "program/StreamDecoder.h"
 
 namespace tresmont {
@@ -62,10 +63,11 @@ TEST(FunnelPanelList, RowsAreReadOrRefusedWithTheirErrorAndLine) {
 
 TEST(FunnelPanelList, FieldsAreStoredAndABlankLineEndsTheList) {
   TFRPanelsProcessor pp;
-  ASSERT_EQ(LoadText(pp, "1;1000;\"N \"\"12\"\"\";2,5;k;2.3;80;81.5;82;83;north edge\r\n"
-                         "3;1000;L1;2;A;1.1;80;80;80;80\r\n"
-                         "   \r\n"
-                         "this line is never read\n"),
+  ASSERT_EQ(LoadText(pp,
+                     "1;1000;\"N \"\"12\"\"\";2,5;k;2.3;80;81.5;82;83;north edge\r\n"
+                     "3;1000;L1;2;A;1.1;80;80;80;80\r\n"
+                     "   \r\n"
+                     "this line is never read\n"),
             PP_NO_ERROR);
   ASSERT_EQ(pp.GetCount(), 2);
   const TPanelData& d = pp.GetPanel(0).PanelData;
@@ -113,7 +115,7 @@ TEST(FunnelCuttingData, ASampleRoofIsCutToTheCornersOfItsSurface) {
   for (int k = 0; k < pp.GetCount(); ++k) {
     const TFRPanel& p = pp.GetPanel(k);
     const int i = p.PanelData.Position_x, j = p.PanelData.Position_y;
-    SCOPED_TRACE(testing::Message() << i << "." << j);
+    SCOPED_TRACE(::testing::Message() << i << "." << j);
     const TCornersHeight& cut = p.CuttingData.Corners;
     EXPECT_NEAR(cut.A, roof.Height(i - 1, j - 1), 1e-6);
     EXPECT_NEAR(cut.B, roof.Height(i - 1, j), 1e-6);
@@ -234,16 +236,17 @@ TEST(FunnelProgram, ASlabIsOneCutAlongXBetweenStagesThreeAndFour) {
   ASSERT_EQ(cut.size(), 1u);
   EXPECT_NEAR(cut[0].first, 1000, 0.01);
   EXPECT_NEAR(cut[0].second, 0, 0.01);
-  // To the start: up by the start height, support and correction, then along X.
+  // To the start: up by the start height, support and correction, then
+  // along X (a level wire raises no end by itself first).
   const auto approach = w.MovesOfStage(2);
-  ASSERT_EQ(approach.size(), 3u);
-  EXPECT_NEAR(approach[1].second, 90 + 5 + 1, 0.01);
-  EXPECT_NEAR(approach[2].first, pp.FHardwareInfo.FDistTabRotPointToWire, 0.01);
+  ASSERT_EQ(approach.size(), 2u);
+  EXPECT_NEAR(approach[0].second, 90 + 5 + 1, 0.01);
+  EXPECT_NEAR(approach[1].first, pp.FHardwareInfo.FDistTabRotPointToWire, 0.01);
   // Away to unloading: the far ends of both travels.
   const auto away = w.MovesOfStage(4);
   ASSERT_EQ(away.size(), 2u);
-  EXPECT_NEAR(approach[2].first + cut[0].first + away[0].first, 3000, 0.01);
-  EXPECT_NEAR(approach[1].second + away[1].second, 1500, 0.01);
+  EXPECT_NEAR(approach[1].first + cut[0].first + away[0].first, 3000, 0.01);
+  EXPECT_NEAR(approach[0].second + away[1].second, 1500, 0.01);
 }
 
 TEST(FunnelProgram, CuttingMovesStopOnlyWhereTheyMust) {

@@ -77,7 +77,8 @@ class FunnelStationWindowTest : public ::testing::Test {
   TfSkosnyYWindow* Open() {
     form_->MenuAction("miCiecieSkosowZobrotem")->trigger();
     auto* w = form_->findChild<TfSkosnyYWindow*>("TfSkosnyY");
-    if (w) w->onMessage = [this](const QString& header, const QString& text) { shown_ << header + "|" + text; };
+    if (w)
+      w->onMessage = [this](const QString& header, const QString& text) { shown_ << header + "|" + text; };
     return w;
   }
   QString List() {
