@@ -42,7 +42,7 @@ constexpr int kComputedColumnWidth = 100;
 TfSkosnyYWindow::TfSkosnyYWindow(TMainForm& form, ControllerLink& link, ManualPanel& panel,
                                  JobControlWindow& job, const TDlgkonfig& konfig, FunnelJournal journal,
                                  QWidget* parent)
-    : QDialog(parent), form_(form), link_(link), panel_(panel), job_(job), journal_(std::move(journal)) {
+    : QDialog(parent), form_(form), link_(link), panel_(&panel), job_(job), journal_(std::move(journal)) {
   setObjectName("TfSkosnyY");
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle("Panele dachowe");
@@ -161,8 +161,8 @@ TfSkosnyYWindow::TfSkosnyYWindow(TMainForm& form, ControllerLink& link, ManualPa
   model_->Create();
   lBezczynnosc_->setVisible(model_->IdleLabelShown());
   // The end of a program reported by the panel's polling ends the panel's cut.
-  previousJobEnded_ = panel_.host().jobEnded;
-  panel_.host().jobEnded = [this] {
+  previousJobEnded_ = panel.host().jobEnded;
+  panel.host().jobEnded = [this] {
     if (previousJobEnded_) previousJobEnded_();
     model_->oglosZakonczenieCieciaPanelaDachowego();
     ShowModel();
@@ -176,7 +176,7 @@ TfSkosnyYWindow::TfSkosnyYWindow(TMainForm& form, ControllerLink& link, ManualPa
 }
 
 TfSkosnyYWindow::~TfSkosnyYWindow() {
-  panel_.host().jobEnded = previousJobEnded_;
+  if (panel_) panel_->host().jobEnded = previousJobEnded_;
 }
 
 void TfSkosnyYWindow::ChooseList() {

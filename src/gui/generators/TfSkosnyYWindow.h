@@ -7,6 +7,7 @@
 // polling) marks the panel cut. Opened modal and maximised from
 // "Cięcie skosów z obrotem" and the "Panele dach." buttons.
 #include <QDialog>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -69,7 +70,8 @@ class TfSkosnyYWindow final : public QDialog, public FunnelStationHost {
 
   TMainForm& form_;
   ControllerLink& link_;
-  ManualPanel& panel_;
+  // The panel may go before the window when the main window closes.
+  QPointer<ManualPanel> panel_;
   JobControlWindow& job_;
   FunnelJournal journal_;
   std::function<void()> previousJobEnded_;
