@@ -113,7 +113,9 @@ void TfSkosnyY::Create() {
   }
   if (!settings.chkEnablePrinting) return;
   PrintStation_ = std::make_unique<TPrinterStation>(clock_);
-  const auto port = static_cast<uint16_t>(ParseInt32(settings.txtIPPort).value_or(0));
+  // A port that is no TCP port connects nowhere rather than somewhere else.
+  const int32_t given = ParseInt32(settings.txtIPPort).value_or(0);
+  const auto port = static_cast<uint16_t>(given > 0 && given <= 65535 ? given : 0);
   PrintStation_->RegisterController(psPrinterLeft, settings.txtPrnLeft, port, settings.chkEnablePrinter_1);
   PrintStation_->RegisterController(psPrinterTop, settings.txtPrnTop, port, settings.chkEnablePrinter_2);
   PrintStation_->RegisterController(psPrinterRight, settings.txtPrnRight, port, settings.chkEnablePrinter_3);
