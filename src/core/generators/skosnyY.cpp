@@ -390,7 +390,8 @@ void TfSkosnyY::oglosZakonczenieCieciaPanelaDachowego() {
 void TfSkosnyY::RotationOff() {
   naliczajBezczynnosc = false;
   if (!ctl_.ReadDriveStatus()) return;
-  if (!(ctl_.PlotState.omronStatus & drive::kObrotyWylaczone)) ctl_.SendCommand(BuildHeat(false, 0));
+  if (!(ctl_.PlotState.omronStatus & drive::kObrotyWylaczone))
+    ctl_.SendCommand(BuildHeat(false, ctl_.PlotState.sel_power));
 }
 
 void TfSkosnyY::Tick() {
