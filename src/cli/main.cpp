@@ -30,6 +30,8 @@ int main(int argc, char** argv) {
   tresmont::cli::AddPanelsCommand(app, context);
   tresmont::cli::AddJobCommand(app, context);
   tresmont::cli::AddSerial3dCommand(app, context);
+  tresmont::cli::AddFunnelCommand(app, context);
+  tresmont::cli::AddFakePrinterCommand(app, context);
 
   CLI11_PARSE(app, argc, argv);
   if (app.get_subcommands().empty()) std::cout << app.help();

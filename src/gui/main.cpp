@@ -17,6 +17,7 @@
 #include "gui/generators/GeneratorWindows.h"
 #include "gui/generators/TfGenSer.h"
 #include "gui/generators/TfPaneleAutomatWindow.h"
+#include "gui/generators/TfSkosnyYWindow.h"
 #include "gui/logs/JournalsWindow.h"
 #include "gui/manual/ManualMotionWindows.h"
 #include "gui/manual/ManualPanel.h"
@@ -116,6 +117,14 @@ int main(int argc, char** argv) {
   journals->AttachJobControl(jobControl->job());
   // The roof panel generator (F10), streaming through the same transmission.
   tresmont::InstallPanelGenerator(mainForm, *link, *jobControl, konfig);
+  // The funnel roof cutting station, its labels and its journal events.
+  tresmont::InstallFunnelStation(
+      mainForm, *link, *panel, *jobControl, konfig,
+      [journals](tresmont::TEventType type, const std::vector<std::pair<std::string, std::string>>& data) {
+        std::vector<tresmont::Journals::DataLine> lines;
+        for (const auto& [key, value] : data) lines.push_back({key.c_str(), value});
+        journals->journals().Report(type, lines);
+      });
   panel->motion().host().onHomingStarted = [journals] { journals->journals().LogHoming(); };
   // Barcode jobs: the scanner, storing the current job, the management window.
   tresmont::InstallBarCodeJobs(mainForm, konfigWindow, &link->controller());

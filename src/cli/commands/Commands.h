@@ -28,5 +28,7 @@ void AddImportDadoRozCommand(CLI::App& app, Context& context);
 void AddPanelsCommand(CLI::App& app, Context& context);
 void AddJobCommand(CLI::App& app, Context& context);
 void AddSerial3dCommand(CLI::App& app, Context& context);
+void AddFunnelCommand(CLI::App& app, Context& context);
+void AddFakePrinterCommand(CLI::App& app, Context& context);
 
 }  // namespace tresmont::cli

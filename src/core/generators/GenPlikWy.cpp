@@ -76,16 +76,18 @@ void tPlikWy::predkosc(uint8_t selector) {
 }
 
 void tPlikWy::ruch(bool front, bool back, double x, double y, double rotation) {
+  if (machine_.tiltableWire) aktywneRamiona(front, back);
+  ruchZeSlowem(x, y, rotation, kNoMoveParameter);
+}
+
+void tPlikWy::ruchZeSlowem(double x, double y, double rotation, uint16_t word) {
   const MachineParams& p = machine_.params;
   const int64_t dX = Round64(p.ScaleX * x * 100);
   const int64_t dY = Round64(p.ScaleY * y * 100);
   int64_t dR = machine_.rotationAxis ? Round64(p.StepsPerRevS * rotation / 360) : 0;
-  if (machine_.tiltableWire)
-    aktywneRamiona(front, back);
-  else
-    dR = dY;  // the second Y motor
+  if (!machine_.tiltableWire) dR = dY;  // the second Y motor
   const MoveCommand move =
-      BuildMove('a', p.StepMultiplier, dX, dY, dR, kNoMoveParameter, {machine_.rotationAxis, p.Firmware});
+      BuildMove('a', p.StepMultiplier, dX, dY, dR, word, {machine_.rotationAxis, p.Firmware});
   for (const Bytes& part : move.parts) Write(part);
 }
 

@@ -18,11 +18,13 @@
 #include <filesystem>
 #include <functional>
 #include <system_error>
+#include <vector>
 
 #include "app/Clock.h"
 #include "controller/Commands.h"
 #include "controller/MachineParams.h"
 #include "generators/PanelPar.h"
+#include "generators/funnel_roofs.h"
 #include "program/ProgramFile.h"
 
 namespace tresmont {
@@ -36,6 +38,24 @@ struct PanelWriterMachine {
   bool rotationAxis = false;  // the move's third field turns an axis
 };
 PanelWriterMachine PanelWriterMachineFrom(const Controller& ctl);
+
+// One cutting move of a funnel roof panel and the end-of-move word it is
+// written with (0xFFFF: stop at its end).
+struct FunnelMove {
+  double x = 0, y = 0, rot = 0;
+  uint16_t word = 0;
+};
+
+// What the funnel roof sequence needs beside the panel's cutting data.
+struct FunnelSequence {
+  double podkladka = 0;                            // s: support thickness
+  double korektaStruny = 0;                        // k: wire correction
+  double span = 0;                                 // between the wheels
+  double Xmax = 0, Ymax = 0;                       // travel
+  int32_t pauzaPrzedCieciem = 0, pauzaWKacie = 0;  // ms
+  bool wylaczObroty = true;                        // wire drive off at the end of the cut
+  std::vector<FunnelMove> moves;                   // type 1: the cutting moves, the first the start
+};
 
 // Speed selectors of predkosc.
 inline constexpr uint8_t kPanelRapid = 0;
@@ -52,12 +72,17 @@ class tPlikWy {
   void sekwencja_ruchow_PanelePlaskie(const TPanelPar& dane, int32_t pauza);
   void sekwencja_ruchow_PanelePojedynczySpad(const TPanelPar& dane, int32_t pauza);
   void sekwencja_ruchow_PanelePodwojnySpad(const TPanelParExt& dane, int32_t pauza);
+  // A funnel roof panel from the loading position: to the start, the cut
+  // (stages 2 and 3), away to unloading (4, 5).
+  void sekwencja_ruchow_PaneleDachoweLejkowe(const TFRPanel& panel, const FunnelSequence& f);
   // End of program; the file is closed: the first write failure, if any
   // (nothing is then left in its place).
   std::error_code zakonczenie(bool wylaczObroty);
 
   void predkosc(uint8_t selector);
   void ruch(bool front, bool back, double x, double y, double rotation = 0);
+  // A move of both wires as they are, ending with the given word.
+  void ruchZeSlowem(double x, double y, double rotation, uint16_t word);
   void aktywneRamiona(bool front, bool back);
   void etap(int32_t n);
   void wstawPauze(int32_t n);
