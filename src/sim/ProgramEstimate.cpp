@@ -4,9 +4,27 @@
 #include <iterator>
 
 #include "program/StreamDecoder.h"
+#include "project/RotaryProgram.h"
+#include "project/okno_plt.h"
 #include "sim/ProgramTime.h"
 
 namespace tresmont {
+
+namespace {
+
+// The program as START writes it: a rotary, turning or serial spindle
+// project from the start values of its work mode, the wire taken to stand
+// at X 0 where the program keeps its X; any other as its cut plan.
+bool WriteForEstimate(TMDIChild& prj, const CutProgramTarget& target, const std::filesystem::path& scratch) {
+  if (!IsRotaryProgram(prj.settings().WorkMode, prj.settings().StolikSwitch))
+    return WriteCutProgram(prj, scratch, target, {}).status == CutProgramStatus::Written;
+  const RotaryStartValues start = RotaryStartFor(prj, target.settings, 0);
+  const MachineParams& m = target.machine.params;
+  return WriteRotaryProgram(prj, scratch, target, start, LoneSerialPass(prj, start, m.ScaleX, m.ScaleY))
+             .status == RotaryProgramStatus::Written;
+}
+
+}  // namespace
 
 ProgramEstimate EstimateProgram(TMDIChild& prj, const CutProgramTarget& target,
                                 const std::filesystem::path& scratch) {
@@ -14,8 +32,7 @@ ProgramEstimate EstimateProgram(TMDIChild& prj, const CutProgramTarget& target,
   CutProgramTarget quiet = target;
   quiet.send = {};
   quiet.speedTooSlow = {};
-  const CutProgramResult r = WriteCutProgram(prj, scratch, quiet, {});
-  if (r.status == CutProgramStatus::Written) {
+  if (WriteForEstimate(prj, quiet, scratch)) {
     Bytes bytes;
     {
       std::ifstream in(scratch, std::ios::binary);

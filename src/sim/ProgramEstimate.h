@@ -2,7 +2,9 @@
 // The machine time and speed profile of a project's program, for a window
 // that shows them beside the plan: the program is written as START writes
 // it (nothing is sent to the controller), read back and timed
-// (ProgramTime.h, SpeedProfile.h).
+// (ProgramTime.h, SpeedProfile.h). Rotary, turning and serial spindle
+// projects are written by their own writers, the wire taken to stand at X 0
+// where those programs keep the wire's X.
 //
 //   CutProgramTarget t = CutProgramTargetFrom(konfig, machine, {}, front, back);
 //   ProgramEstimate e = EstimateProgram(prj, t, scratchFile);
@@ -17,7 +19,7 @@ namespace tresmont {
 class TMDIChild;
 
 struct ProgramEstimate {
-  bool written = false;   // false: no program for this project (no plan, rotary work, file error)
+  bool written = false;   // false: no program for this project (no plan, a refused start, file error)
   double runSeconds = 0;  // from "G" to the end of the program
   SpeedProfile profile;
 };

@@ -179,6 +179,38 @@ TEST_F(RotaryCutTest, SerialCuttingOnTheSpindleTurnsItAfterThePass) {
   EXPECT_NEAR(wire.back().spindle, 360.0 * 40 / 100 + 360, kOzStep);
 }
 
+TEST_F(RotaryCutTest, ASerialSeriesOnTheSpindleCutsItsWindowsInTurn) {
+  // Two numbered files of a series folder, and one that is not of it.
+  const fs::path folder = dir_ / "series";
+  fs::create_directories(folder);
+  std::ofstream(folder / "2.plt") << "IN;PU0,0;PD4000,0;PU400,400;PD2000,800;";
+  std::ofstream(folder / "1.plt") << "IN;PU0,0;PD4000,0;PU800,200;PD2400,600;";
+  std::ofstream(folder / "notes.plt") << "IN;PU0,0;PD400,400;";
+  const fs::path config = Config({{"il_obr_rys", "1"},
+                                  {"ilosckrokow", "1"},
+                                  {"CatDir", "0"},
+                                  {"Xwrzeciona", "40"},
+                                  {"Ywrzeciona", "150"},
+                                  {"Srednicamaterialu", "30"},
+                                  {"CzasRozgrzewania", "0"}});
+  // Window 1 from where the series starts, 40 % of a turn along its
+  // profile, half a turn after it; window 2 from there, the same again.
+  const double w1 = 360.0 * 40 / 100 + 180;
+  const std::vector<Expected> expected = {
+      {60, 155, 0}, {100, 165, 360.0 * 40 / 100}, {50, 160, w1}, {90, 170, w1 + 360.0 * 40 / 100}};
+  const auto wire =
+      Cut(Q(folder / "2.plt") + " --series -c " + Q(config) + " --model oZ --mode serial --device spindle",
+          expected, true, kOzStep);
+  ASSERT_FALSE(wire.empty());
+  EXPECT_NEAR(wire.back().spindle, 2 * w1, kOzStep);
+
+  // Outside serial cutting there is no series to cut.
+  const auto r = RunCli("cut " + Q(folder / "2.plt") + " --series --virtual --model oZ -c " + Q(config) +
+                            " --mode rotary --device spindle --data " + Q(dir_),
+                        true);
+  EXPECT_EQ(r.exitCode, 2) << r.out;
+}
+
 TEST_F(RotaryCutTest, RotaryCuttingOnTheTurntableOfAKMachine) {
   // A vertical axis 100 mm long at x 60 mm; the profile left of it.
   const fs::path file = Drawing("IN;PU2400,0;PD2400,4000;PU1600,400;PD1200,2000,2000,3600;");

@@ -33,7 +33,10 @@ class RecordingJobHost final : public JobControlHost {
   TMDIChild* ActiveProject() override { return project; }
   std::string ActiveCaption() override { return "drawing.plt"; }
   int ProjectCount() override { return project ? 1 : 0; }
-  bool StartTransmission(const std::filesystem::path& file) override { return arm_.start(file); }
+  bool StartTransmission(const std::filesystem::path& file) override {
+    if (beforeTransmission) beforeTransmission();
+    return arm_.start(file);
+  }
   void Message(PanelMessageKind, const std::string& header, const std::string& text) override {
     messages.push_back(header.empty() ? text : header + ": " + text);
   }
@@ -48,6 +51,19 @@ class RecordingJobHost final : public JobControlHost {
   void ShowStatus(int panel, const std::string& text, uint32_t) override {
     if (panel >= 0 && panel < 5) status[panel] = text;
   }
+  std::vector<TMDIChild*> Projects() override {
+    if (!projects.empty()) return projects;
+    return project ? std::vector<TMDIChild*>{project} : std::vector<TMDIChild*>{};
+  }
+  void ActivateProject(TMDIChild& prj) override {
+    project = &prj;
+    activated.push_back(prj.numer_serii);
+  }
+  bool SerialParameters(const std::vector<TMDIChild*>& series) override {
+    ++serialParametersAsked;
+    return serialParameters && serialParameters(series);
+  }
+  bool SerialReturn() override { return serialReturn; }
   bool FiguresOnMaterial(TMDIChild& prj) override {
     ++materialAsked;
     return figuresOnMaterial && figuresOnMaterial(prj);
@@ -62,6 +78,14 @@ class RecordingJobHost final : public JobControlHost {
   // The figures-on-material dialog's answer (none: cancelled).
   std::function<bool(TMDIChild&)> figuresOnMaterial;
   int materialAsked = 0;
+  std::function<void()> beforeTransmission;
+  // Serial cutting: the open windows (none: the one project), the order
+  // they were brought to the front, the parameters dialog's answer.
+  std::vector<TMDIChild*> projects;
+  std::vector<int> activated;
+  std::function<bool(const std::vector<TMDIChild*>&)> serialParameters;
+  int serialParametersAsked = 0;
+  bool serialReturn = false;
   std::deque<JobAnswer> answers;
   std::vector<std::string> messages, asked;
   std::string status[5];
@@ -106,6 +130,23 @@ struct JobRig {
     project->ImportFileType = kFileHpgl;
     ASSERT_EQ(project->Load(file, 255), LoadOutcome::Loaded);
     host.project = project.get();
+  }
+
+  // Loads HPGL texts as the windows of a serial series, numbered as given.
+  void OpenSeries(const std::vector<std::pair<int, std::string>>& windows) {
+    series.clear();
+    host.projects.clear();
+    for (const auto& [number, hpgl] : windows) {
+      const auto file = folder.path() / (std::to_string(number) + ".plt");
+      std::ofstream(file, std::ios::binary) << hpgl;
+      auto prj = std::make_unique<TMDIChild>(konfig, projectHost);
+      prj->ImportFileType = kFileHpgl;
+      prj->numer_serii = number;
+      ASSERT_EQ(prj->Load(file, 255), LoadOutcome::Loaded) << number;
+      host.projects.push_back(prj.get());
+      series.push_back(std::move(prj));
+    }
+    host.project = host.projects.empty() ? nullptr : host.projects.back();
   }
 
   void Home() {
@@ -163,6 +204,7 @@ struct JobRig {
   TDlgkonfig konfig;
   RecordedProjectHost projectHost;
   std::unique_ptr<TMDIChild> project;
+  std::vector<std::unique_ptr<TMDIChild>> series;
   RecordingJobHost host;
   JobControl job;
   Tster panel;

@@ -180,8 +180,9 @@ TEST(JobControl, RefusedStartsSendNothing) {
        },
        "Control/zerwanyDrut"},
       {"safety circuit open", [](JobRig& r) { r.cutter.OpenSafetyCircuit(); }, "Control/maszynaZablokowana"},
-      {"serial work mode", [](JobRig& r) { r.konfig.Mode.SetItemIndex(kModeSerial); },
-       "Main_window/trybNieobslugiwany"},
+      // A window opened outside a serial folder belongs to no series.
+      {"serial work mode without a series", [](JobRig& r) { r.konfig.Mode.SetItemIndex(kModeSerial); },
+       "Main_window/seriaBezOkien"},
       {"rotary mode, window planned for cutting", [](JobRig& r) { r.konfig.Mode.SetItemIndex(kModeRotary); },
        "Project_window/projektBrakProfilu"},
   };

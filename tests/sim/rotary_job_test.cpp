@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "JobRig.h"
+#include "project/CutProgram.h"
+#include "sim/ProgramEstimate.h"
 
 namespace tresmont {
 namespace {
@@ -64,6 +67,33 @@ TEST(RotaryJob, StartCutsTheProfileWithTheTableTurningAlongTheAxis) {
   EXPECT_FALSE(rig.cutter.Wire().heating);
   // The wire left the material to the start X beside the table.
   EXPECT_NEAR(rig.cutter.Wire().xFront, 170, 0.01);
+}
+
+TEST(RotaryJob, TheEstimatesOfARotaryPlanAreWhatTheMachineCuts) {
+  JobRig rig("KSX");
+  RotaryTableReady(rig, 200);
+  rig.konfig.ilosckrokow.SetValue(2);
+  rig.Open(kTableDrawing);
+  // The profile's two segments, each cut once per pass.
+  const double profileMm = (std::hypot(10.0, 40.0) + std::hypot(20.0, 40.0));
+  EXPECT_NEAR(rig.project->GetCuttingLength(), 2 * profileMm / 1000, 1e-4);
+  const ProgramEstimate e = EstimateProgram(
+      *rig.project, CutProgramTargetFrom(rig.konfig, WriterMachineFrom(rig.ctl, true), {}, true, true),
+      rig.folder.path() / "estimate.cn");
+  ASSERT_TRUE(e.written);
+
+  // The machine's own time from the program's start to its end.
+  std::optional<Clock::Ms> began;
+  rig.job.Start1Click();
+  ASSERT_TRUE(rig.arm.Enabled()) << (rig.host.messages.empty() ? "" : rig.host.messages.front());
+  rig.Run(3'600'000, [&] {
+    if (!began && (rig.cutter.State() & sb::kWork)) began = rig.clock.Now();
+    return rig.Ended();
+  });
+  ASSERT_TRUE(rig.Ended() && began);
+  const double machineSeconds = (rig.clock.Now() - *began).count() / 1000.0;
+  // The end is seen at the panel's next poll.
+  EXPECT_NEAR(e.runSeconds, machineSeconds, machineSeconds * 0.02 + 0.2);
 }
 
 TEST(RotaryJob, AStartTheMachineCannotTakeSendsNothing) {

@@ -4,6 +4,7 @@
 // streamed to the virtual cutter, which then runs it to its end. Prints the
 // progress and a summary; --trace writes the wire's path. The cut's start
 // and end go into the data folder's journals as the program records them.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -11,10 +12,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Clock.h"
 #include "app/CommandLine.h"
 #include "app/Folders.h"
+#include "app/SerialFolder.h"
 #include "app/StopWatch.h"
 #include "commands/CliJournals.h"
 #include "commands/CliTexts.h"
@@ -27,6 +30,7 @@
 #include "controller/TransmitArm.h"
 #include "geometry/Units.h"
 #include "project/CutProgram.h"
+#include "project/SerialSeries.h"
 #include "project/okno_plt.h"
 #include "sim/VirtualCutter.h"
 #include "sim/VirtualCutterSwitch.h"
@@ -50,6 +54,7 @@ struct CutOptions {
   std::string data;
   int type = 0;
   bool skipFrame = false;
+  bool series = false;
   std::string fault;
   uint64_t maxPoints = kDefaultMaxPoints;
   JournalFlags journal;
@@ -192,8 +197,8 @@ std::optional<int> WriteRotary(TMDIChild& prj, Controller& ctl, const TDlgkonfig
               << " mm lies outside the machine's travel\n";
     return 1;
   }
-  const RotaryProgramResult r =
-      WriteRotaryProgram(prj, program, target, start, LoneSerialPass(konfig, prj, start, ctl.Params));
+  const RotaryProgramResult r = WriteRotaryProgram(
+      prj, program, target, start, LoneSerialPass(prj, start, ctl.Params.ScaleX, ctl.Params.ScaleY));
   if (const auto failed = ReportRotaryUnwritten(r, program)) return failed;
   ctl.SendMove(ctl.BuildMove('A', Round64((start.wireX * 100 - ctl.PlotState.abspos[XF]) * ctl.Params.ScaleX),
                              Round64((start.wireY * 100 - ctl.PlotState.abspos[YF]) * ctl.Params.ScaleY), 0,
@@ -204,6 +209,109 @@ std::optional<int> WriteRotary(TMDIChild& prj, Controller& ctl, const TDlgkonfig
   }
   std::cout << "start: " << Fixed(start.wireX, 2) << " " << Fixed(start.wireY, 2) << " mm, "
             << (prj.settings().StolikSwitch == 0 ? "spindle" : "turntable") << "\n";
+  return std::nullopt;
+}
+
+// Serial cutting: every numbered file of FILE's folder with its extension,
+// as the program opens a series, each a window with its series number.
+std::optional<int> LoadSeries(std::vector<std::unique_ptr<TMDIChild>>& series, TDlgkonfig& konfig,
+                              ProjectHost& host, const CutOptions& o) {
+  if (konfig.WorkMode() != kModeSerial) {
+    std::cerr << "error: --series cuts a serial series: choose the work mode with --mode serial\n";
+    return 2;
+  }
+  const std::filesystem::path file(o.file);
+  auto table = std::make_unique<SerialFileTable>();
+  table->Fill(file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path(),
+              file.extension().string());
+  for (const SerialEntry& e : table->OpeningOrder()) {
+    auto prj = std::make_unique<TMDIChild>(konfig, host);
+    prj->numer_serii = e.number;
+    prj->MaxPoints = o.maxPoints;
+    if (const auto failed = LoadCutFile(*prj, e.file.string(), o.type, nullptr, 255)) return failed;
+    std::cout << "series window " << e.number << ": " << e.file.filename().string() << "\n";
+    series.push_back(std::move(prj));
+  }
+  if (series.empty()) {
+    std::cerr << "error: no numbered file beside " << o.file << " makes a series\n";
+    return 1;
+  }
+  return std::nullopt;
+}
+
+// The series' program written, the wire brought to its start: on the
+// turntable beside the material, heated there and cut in to the first
+// window's entry; on the spindle above the axis.
+std::optional<int> WriteSeries(const std::vector<std::unique_ptr<TMDIChild>>& windows, Controller& ctl,
+                               const TDlgkonfig& konfig, const CutProgramTarget& target,
+                               const std::filesystem::path& program) {
+  std::vector<TMDIChild*> all;
+  for (const auto& w : windows) all.push_back(w.get());
+  const std::vector<TMDIChild*> series = SeriesOrder(all);
+  const SerialStartPoints at = SerialStartFor(*series.front(), target.settings);
+  if (!at.refusal.empty()) {
+    std::cerr << "error: " << CliTexts().Text("Main_window", at.refusal) << "\n";
+    return 1;
+  }
+  if (at.approachX > ctl.Params.LimitX || at.startX > ctl.Params.LimitX || at.startY > ctl.Params.LimitY) {
+    std::cerr << "error: the start position " << Fixed(at.startX, 2) << " " << Fixed(at.startY, 2)
+              << " mm lies outside the machine's travel\n";
+    return 1;
+  }
+  SerialSeriesOptions options;
+  options.catDir = konfig.CatDir.ItemIndex();
+  options.anglePerRun = konfig.rgKatObrotu.ItemIndex() == 1;
+  options.spindleStart[XF] = options.spindleStart[XB] = Round(ctl.Params.ScaleX * at.startX * 100);
+  options.spindleStart[YF] = options.spindleStart[YB] = Round(ctl.Params.ScaleY * at.startY * 100);
+  const SerialProgramResult r = WriteSerialProgram(series, program, target, options);
+  switch (r.status) {
+    case SerialProgramStatus::Written:
+      break;
+    case SerialProgramStatus::FileError:
+      std::cerr << "error: cannot write " << program.string() << ": " << r.error.message() << "\n";
+      return 3;
+    case SerialProgramStatus::Refused:
+      std::cerr << "error: window " << series[std::size_t(r.window)]->numer_serii << ": "
+                << CliTexts().Text("Main_window", r.refusal) << "\n";
+      return 1;
+    default:
+      std::cerr << "error: window " << (r.window >= 0 ? series[std::size_t(r.window)]->numer_serii : -1)
+                << " has nothing to cut in serial cutting\n";
+      return 1;
+  }
+  const auto travel = [&ctl](double x, double y) {
+    ctl.ReadPositions();
+    ctl.SendMove(ctl.BuildMove('A', Round64((x * 100 - ctl.PlotState.abspos[XF]) * ctl.Params.ScaleX),
+                               Round64((y * 100 - ctl.PlotState.abspos[YF]) * ctl.Params.ScaleY), 0,
+                               kNoMoveParameter));
+    return ctl.WaitIdle() == WaitResult::Done;
+  };
+  ctl.SendCommand(BuildSelectSpeed(0));
+  if (!travel(at.approachX, at.approachY)) {
+    std::cerr << "error: the machine did not reach the start point\n";
+    return 1;
+  }
+  if (at.table) {
+    if (ctl.Params.RampedHeating) {
+      ctl.HeatRamp(1, static_cast<int>(Round64(konfig.WorkPower())));
+    } else {
+      ctl.SendCommand(BuildPower(1, Round64(konfig.WorkPower() * 10), ctl.Params.Firmware.major));
+      ctl.SendCommand(BuildHeat(true, 1));
+    }
+    ctl.WaitHeatUp();
+    const int32_t multiplier = std::max<int32_t>(ctl.Params.StepMultiplier, 1);
+    const int64_t period = ctl.SpeedToPeriod(Round64(konfig.CuttingSpeed() * multiplier)) / multiplier;
+    ctl.SendCommand(BuildSpeedPeriod(1, ctl.Params.KFamily ? period : std::min<int64_t>(period, 0xFFFF),
+                                     PeriodWidth::Bits32));
+    ctl.SendCommand(BuildSelectSpeed(1));
+    if (!travel(at.startX, at.startY)) {
+      ctl.SendCommand(BuildHeat(false, 1));
+      std::cerr << "error: the machine did not reach the start point\n";
+      return 1;
+    }
+  }
+  std::cout << "series: " << series.size() << " windows, start " << Fixed(at.startX, 2) << " "
+            << Fixed(at.startY, 2) << " mm, " << (at.table ? "turntable" : "spindle") << "\n";
   return std::nullopt;
 }
 
@@ -274,9 +382,15 @@ int RunCut(const CutOptions& o) {
   // The project and its plan.
   PrintedProjectHost host;
   std::unique_ptr<TMDIChild> shaped;
-  if (const auto failed = LoadShapedProject(shaped, konfig, host, o.file, o.type, o.maxPoints, o.shape))
+  std::vector<std::unique_ptr<TMDIChild>> series;
+  if (o.series) {
+    if (const auto failed = LoadSeries(series, konfig, host, o)) return *failed;
+  } else if (const auto failed =
+                 LoadShapedProject(shaped, konfig, host, o.file, o.type, o.maxPoints, o.shape)) {
     return *failed;
-  TMDIChild& prj = *shaped;
+  }
+  // The series opens from the highest number down: the last window opened is cut first.
+  TMDIChild& prj = o.series ? *series.back() : *shaped;
   if (o.shape.mix && !ctl.Params.IndependentY) {
     std::cerr << "error: " << messages.Text("Main_window", "oZniezalezneNiedostepne") << "\n";
     return 1;
@@ -303,8 +417,9 @@ int RunCut(const CutOptions& o) {
               << " mm/min: " << Fixed(runsAt, 0) << " mm/min)\n";
   };
   const bool rotary = IsRotaryProgram(prj.settings().WorkMode, prj.settings().StolikSwitch);
-  if (const auto failed = rotary ? WriteRotary(prj, ctl, konfig, target, program)
-                                 : WritePlanned(prj, ctl, target, program, !o.skipFrame, onMaterial))
+  if (const auto failed = o.series ? WriteSeries(series, ctl, konfig, target, program)
+                          : rotary ? WriteRotary(prj, ctl, konfig, target, program)
+                                   : WritePlanned(prj, ctl, target, program, !o.skipFrame, onMaterial))
     return *failed;
   std::cout << "program: " << program.string() << " (" << model->product << ")\n";
 
@@ -452,6 +567,9 @@ void AddCutCommand(CLI::App& app, Context& context) {
   cmd->add_option("--type", o->type, "file type: 1 HPGL, 2 DXF, 3 AI/EPS, 4 G-code (default: by extension)")
       ->check(CLI::Range(0, 4));
   cmd->add_flag("--skip-frame", o->skipFrame, "leave out the moves of a frame added around the drawing");
+  cmd->add_flag("--series", o->series,
+                "serial cutting (--mode serial): cut the whole series FILE belongs to, every file of its "
+                "folder with its extension whose name begins with a number, in the order of the numbers");
   AddShapeOptions(*cmd, o->shape);
   cmd->add_option("--fault", o->fault,
                   "give the virtual cutter a fault during the cut: " + VirtualFaultSyntax());

@@ -161,8 +161,8 @@ int RunProgram(const ProgramOptions& o) {
   if (IsRotaryProgram(prj.settings().WorkMode, prj.settings().StolikSwitch)) {
     // The wire is taken to stand at X 0 where the program keeps its X.
     const RotaryStartValues start = RotaryStartFor(prj, target.settings, 0);
-    const RotaryProgramResult r =
-        WriteRotaryProgram(prj, o.out, target, start, LoneSerialPass(konfig, prj, start, machine.params));
+    const RotaryProgramResult r = WriteRotaryProgram(
+        prj, o.out, target, start, LoneSerialPass(prj, start, machine.params.ScaleX, machine.params.ScaleY));
     if (const auto failed = ReportRotaryUnwritten(r, o.out)) return *failed;
     char at[96];
     std::snprintf(at, sizeof at, "start: %.2f %.2f mm\n", start.wireX, start.wireY);

@@ -101,16 +101,6 @@ void ApplyWorkMode(TDlgkonfig& konfig, const WorkModeChoice& choice) {
   if (choice.device == "none") konfig.StolikSwitch.SetItemIndex(2);
 }
 
-SerialSpindlePass LoneSerialPass(const TDlgkonfig& konfig, const TMDIChild& prj,
-                                 const RotaryStartValues& start, const MachineParams& machine) {
-  SerialSpindlePass pass;
-  pass.kat = konfig.rgKatObrotu.ItemIndex() == 1 ? prj.katObrotuSeryjnego / 360 : 1.0;
-  pass.dir = konfig.CatDir.ItemIndex() == 1 ? -1 : 1;
-  pass.start[XF] = pass.start[XB] = Round(machine.ScaleX * start.wireX * 100);
-  pass.start[YF] = pass.start[YB] = Round(machine.ScaleY * start.wireY * 100);
-  return pass;
-}
-
 std::optional<int> ReportRotaryUnwritten(const RotaryProgramResult& r, const std::filesystem::path& out) {
   switch (r.status) {
     case RotaryProgramStatus::Written:

@@ -68,12 +68,6 @@ void AddWorkModeOptions(CLI::App& cmd, WorkModeChoice& choice);
 // Sets them in the configuration before its editing ends.
 void ApplyWorkMode(TDlgkonfig& konfig, const WorkModeChoice& choice);
 
-// The serial pass of a lone window on the spindle: from the start values'
-// wire position, then a turn by the angle of the run when it is given per
-// run, else one whole turn.
-SerialSpindlePass LoneSerialPass(const TDlgkonfig& konfig, const TMDIChild& prj,
-                                 const RotaryStartValues& start, const MachineParams& machine);
-
 // Prints why no rotary program was written and returns the exit code (1
 // for the project or the machine, 3 for the file); nullopt when written.
 std::optional<int> ReportRotaryUnwritten(const RotaryProgramResult& r, const std::filesystem::path& out);

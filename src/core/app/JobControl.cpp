@@ -77,10 +77,15 @@ void JobControl::StartCiecia() {
     return;
   }
   if (!panel_ || !panel_->MoznaRuszac(MotionAsker::CutStart)) return;
+  if (konfig_.WorkMode() == kModeSerial) {
+    StartSerial();
+  } else {
+    TMDIChild* prj = host_.ActiveProject();
+    if (!prj) return;
+    tnij(+1);
+  }
   TMDIChild* prj = host_.ActiveProject();
-  if (!prj) return;
-  tnij(+1);
-  if (konfig_.CatDir.ItemIndex() == 2)
+  if (prj && konfig_.CatDir.ItemIndex() == 2)
     prj->kierPosuwuX_Ciecie = static_cast<int8_t>(-prj->kierPosuwuX_Ciecie);
 }
 
@@ -88,10 +93,10 @@ bool JobControl::tnij(int /*dir*/) {
   TMDIChild* prj = host_.ActiveProject();
   if (!prj) return false;
   const int mode = konfig_.WorkMode();
-  // Rotary cutting and turning write their own programs; serial cutting is
-  // assembled from several windows, which this start does not do yet:
-  // refused before the machine is touched.
-  const bool rotary = mode != kModeSerial && IsRotaryProgram(mode, konfig_.StolikSwitch.ItemIndex());
+  // A serial series is written from all its windows at once.
+  if (mode == kModeSerial) return StartSerial();
+  // Rotary cutting and turning write their own programs.
+  const bool rotary = IsRotaryProgram(mode, konfig_.StolikSwitch.ItemIndex());
   if (!PlainCutMode(mode) && !rotary) {
     Error("", Txt("Main_window", "trybNieobslugiwany"));
     return false;
@@ -209,9 +214,9 @@ bool JobControl::LaunchRotary(TMDIChild& prj) {
   return PrepareAndStart(prj);
 }
 
-bool JobControl::TravelTo(double x, double y) {
-  // At the travel speed, to where the program starts from.
-  if (!ctl_.SendCommand(BuildSelectSpeed(0))) return false;
+bool JobControl::TravelTo(double x, double y, uint8_t speedSet) {
+  // At the travel speed (or the one chosen), to where the program starts from.
+  if (!ctl_.SendCommand(BuildSelectSpeed(speedSet))) return false;
   const double dx = (x * 100 - ctl_.PlotState.abspos[XF]) * ctl_.Params.ScaleX;
   const double dy = (y * 100 - ctl_.PlotState.abspos[YF]) * ctl_.Params.ScaleY;
   const MoveCommand move = ctl_.BuildMove('A', Round64(dx), Round64(dy), 0, kNoMoveParameter);
@@ -219,9 +224,9 @@ bool JobControl::TravelTo(double x, double y) {
   return ctl_.WaitIdle() == WaitResult::Done && ctl_.ReadPositions();
 }
 
-bool JobControl::PrepareAndStart(TMDIChild& prj) {
+bool JobControl::PrepareAndStart(TMDIChild& prj, bool prepared) {
   const bool test = cmd_.FirstParameterIsTest();
-  if (!test && !PrepareForProgram(ctl_, clock_)) {
+  if (!test && !prepared && !PrepareForProgram(ctl_, clock_)) {
     Error("", Txt("Main_window", "startNieudany") + " " + Txt("Control", "ploterBrakLacznosci"));
     return false;
   }
@@ -235,7 +240,7 @@ bool JobControl::PrepareAndStart(TMDIChild& prj) {
   }
   startX_ = ctl_.PlotState.abspos[XF];
   startY_ = ctl_.PlotState.abspos[YF];
-  if (ctl_.Params.RampedHeating) {
+  if (ctl_.Params.RampedHeating && !prepared) {
     const HeatRampResult heated = ctl_.HeatRamp(1, static_cast<int>(Round64(konfig_.WorkPower())));
     if (heated != HeatRampResult::Done) {
       // Never left hot after a start that did not happen.
@@ -350,12 +355,8 @@ bool JobControl::MoznaCiac() {
     Error("", Txt("Control", "wykonajBazowanie"));
     return false;
   }
+  if (!FitsMachine(*prj)) return false;
   const double scale = ScaleFactor(*prj);
-  const double sizeX = JednostkiNaMm(prj->size_x) * scale, sizeY = JednostkiNaMm(prj->size_y) * scale;
-  if (sizeX > ctl_.Params.LimitX || sizeY > ctl_.Params.LimitY) {
-    Error("", Txt("Main_window", "projektZaDuzy"));
-    return false;
-  }
   if (!test) ctl_.ReadPositions();
   if (mode == kModeCross && host_.ProjectCount() != 2) {
     Error("", Txt("Main_window", "wymagane2plt"));
@@ -387,10 +388,24 @@ bool JobControl::MoznaCiac() {
     return false;
   }
   // The travel speed, once every check has passed.
+  SendSpeed(0, konfig_.RapidSpeed());
+  return true;
+}
+
+void JobControl::SendSpeed(uint8_t set, double mmPerMin) {
   const int32_t multiplier = std::max<int32_t>(ctl_.Params.StepMultiplier, 1);
-  const int64_t period = ctl_.SpeedToPeriod(Round64(konfig_.RapidSpeed() * multiplier)) / multiplier;
-  ctl_.SendCommand(BuildSpeedPeriod(0, ctl_.Params.KFamily ? period : std::min<int64_t>(period, 0xFFFF),
+  const int64_t period = ctl_.SpeedToPeriod(Round64(mmPerMin * multiplier)) / multiplier;
+  ctl_.SendCommand(BuildSpeedPeriod(set, ctl_.Params.KFamily ? period : std::min<int64_t>(period, 0xFFFF),
                                     PeriodWidth::Bits32));
+}
+
+bool JobControl::FitsMachine(const TMDIChild& prj) {
+  const double scale = ScaleFactor(prj);
+  const double sizeX = JednostkiNaMm(prj.size_x) * scale, sizeY = JednostkiNaMm(prj.size_y) * scale;
+  if (sizeX > ctl_.Params.LimitX || sizeY > ctl_.Params.LimitY) {
+    Error("", Txt("Main_window", "projektZaDuzy"));
+    return false;
+  }
   return true;
 }
 

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Clock.h"
 #include "app/CommandLine.h"
@@ -34,6 +35,7 @@ namespace tresmont {
 
 class TDlgkonfig;
 class TMDIChild;
+struct SerialStartPoints;
 
 enum class JobAnswer { Ok, Cancel, Retry, Yes, No };
 // WireBroken: OK (test again) or Cancel; CutFrame: Yes, No or Cancel.
@@ -57,6 +59,15 @@ class JobControlHost {
   // Cross cutting with the front key: the start points dialog; false when
   // cancelled. Without one the towers start where they stand.
   virtual bool CrossCutStartPoints(TMDIChild& prj) { return true; }
+  // Serial cutting: every open project window (the series is those with
+  // a series number), bringing one to the front while its program is
+  // written, the serial cutting parameters dialog over the series (false:
+  // cancelled) and whether the series' last window on the turntable ends
+  // beside the material (the 3D generator's "Odcinaj model po zakończeniu").
+  virtual std::vector<TMDIChild*> Projects() { return {}; }
+  virtual void ActivateProject(TMDIChild& prj) {}
+  virtual bool SerialParameters(const std::vector<TMDIChild*>& series) { return false; }
+  virtual bool SerialReturn() { return false; }
   virtual void ShowStatus(int panel, const std::string& text, uint32_t colour) {}
   virtual void SetBusy(bool busy) {}
   // The commands' enabled state changed (UpdateMenuItems).
@@ -134,8 +145,15 @@ class JobControl final : public TsterHost {
   // Rotary cutting and turning: the start checked, the program written, the
   // wire brought to where the program starts.
   bool LaunchRotary(TMDIChild& prj);
-  bool TravelTo(double x, double y);
-  bool PrepareAndStart(TMDIChild& prj);
+  bool TravelTo(double x, double y, uint8_t speedSet = 0);
+  // prepared: the controller was prepared and the wire heated by the start already.
+  bool PrepareAndStart(TMDIChild& prj, bool prepared = false);
+  // Serial cutting (JobControlSerial.cpp): the series checked and written
+  // into one program, the wire brought to its start, the program started.
+  bool StartSerial();
+  bool SerialTravel(const SerialStartPoints& at);
+  bool FitsMachine(const TMDIChild& prj);
+  void SendSpeed(uint8_t set, double mmPerMin);
   void Error(const std::string& header, const std::string& text) {
     host_.Message(PanelMessageKind::Error, header, text);
   }

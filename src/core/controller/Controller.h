@@ -136,6 +136,8 @@ class Controller {
   // (which also stops the motion); see WaitResult.
   WaitResult WaitIdle();
   WaitResult WaitWireDrive();
+  // The heat-up time (Params.HeatUpTime) of a wire just switched on.
+  WaitResult WaitHeatUp();
   bool IsBusy();
   bool SetSpeed(int64_t period);
   bool SetPower(uint8_t set, int64_t value);

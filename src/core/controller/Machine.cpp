@@ -108,20 +108,23 @@ WaitResult Controller::WaitWireDrive() {
     }
     clock_.Sleep(kDrivePoll);
   }
-  if (result == WaitResult::Done) {
-    // Heat-up time, cut short by the operator's stop.
-    const Clock::Ms end = clock_.Now() + Clock::Ms(std::max<int32_t>(Params.HeatUpTime, 0));
-    while (clock_.Now() < end) {
-      if (pump_.TakeStopRequest()) {
-        result = WaitResult::Stopped;
-        break;
-      }
-      clock_.Sleep(std::min(kDrivePoll, end - clock_.Now()));
-    }
-  }
+  if (result == WaitResult::Done) return WaitHeatUp();
   if (result == WaitResult::Stopped) StopRequested = true;
   if (result == WaitResult::TimedOut || result == WaitResult::Lost) SwitchOffHeating();
   return result;
+}
+
+WaitResult Controller::WaitHeatUp() {
+  // Cut short by the operator's stop.
+  const Clock::Ms end = clock_.Now() + Clock::Ms(std::max<int32_t>(Params.HeatUpTime, 0));
+  while (clock_.Now() < end) {
+    if (pump_.TakeStopRequest()) {
+      StopRequested = true;
+      return WaitResult::Stopped;
+    }
+    clock_.Sleep(std::min(kDrivePoll, end - clock_.Now()));
+  }
+  return WaitResult::Done;
 }
 
 bool Controller::IsBusy() {

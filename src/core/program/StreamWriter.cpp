@@ -106,7 +106,7 @@ std::error_code ThpglWriter::closewrite() {
       WritePauseNow(1);
       WriteCommand(BuildHeat(false, 2, true));
     }
-    if (KFamily()) {
+    if (KFamily() && programEnd) {
       Bytes end = BuildEndOfProgram();
       end.resize(std::max(end.size(), kPaddedSetting), 0);
       WriteCommand(end);

@@ -84,6 +84,9 @@ class ThpglWriter {
   std::optional<SerialReturn> serialReturn;  // mode 33, last window of the series only
   bool front = true, back = true;            // wire arms the cut uses
   bool SaveToList = false;                   // list mode
+  // false: the K family's end of program is left out of the trailer, for
+  // a program that the next one in the same file continues (a serial series).
+  bool programEnd = true;
 
   // ---- state ----
   tPlotPos absol;              // position of the last target written, steps

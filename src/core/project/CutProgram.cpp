@@ -87,6 +87,7 @@ std::error_code CutProgramWriter::Open(const std::filesystem::path& fname) {
   w.OnSpeedTooSlow = target_.speedTooSlow;
   w.saveindex = target_.saveindex;
   w.serialReturn = target_.serialReturn;
+  w.programEnd = target_.programEnd;
   if (auto ec = w.save(fname)) return ec;
   w.front = target_.KeyFront;
   w.back = target_.KeyBack;
@@ -125,10 +126,12 @@ std::error_code CutProgramWriter::Close(double kat) {
   ThpglWriter& w = *writer_;
   w.SaveToList = false;
   if (target_.saveindex != kSaveHpgl) {
+    // The holder turns by its own axis: the turntable S (which the writer
+    // puts on W where the table runs on W), the spindle W.
     if (target_.StolikSwitch == 1)
-      w.obroc(0, kat);
-    else
       w.obroc(kat, 0);
+    else
+      w.obroc(0, kat);
   }
   const std::error_code ec = w.closewrite();
   writer_.reset();

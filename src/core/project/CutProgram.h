@@ -44,6 +44,7 @@ struct CutProgramTarget {
   int StolikSwitch = 0;                      // 1: the rotation after the program turns the table
   std::optional<SerialReturn> serialReturn;  // last window of a serial series on the table
   RotaryStart rotaryStart;                   // the rotary programs' start (RotaryProgram.h)
+  bool programEnd = true;                    // false: a serial series' window before its last
   // Told once when a speed of the program is slower than the machine runs.
   std::function<void(double asked, double runsAt)> speedTooSlow;
 };

@@ -109,6 +109,7 @@ std::error_code WritePasses(TMDIChild& prj, const std::filesystem::path& fname, 
   w.saveindex = target.saveindex;
   w.rotaryStart = target.rotaryStart;
   w.OnSpeedTooSlow = target.speedTooSlow;
+  w.programEnd = target.programEnd;
   std::error_code ec = w.save(fname);
   if (!ec) PassWriter(prj, w, kind).Write(first, last);
   host.ShowMainStatus("");
@@ -151,6 +152,7 @@ std::error_code TMDIChild::save_ciecie_seryjne_wrzeciono(const std::filesystem::
   w.saveindex = target.saveindex;
   w.rotaryStart = target.rotaryStart;
   w.OnSpeedTooSlow = target.speedTooSlow;
+  w.programEnd = target.programEnd;
   std::error_code ec = w.save(fname);
   if (!ec) {
     // The linear axes go on from where the previous window's program left
@@ -246,6 +248,17 @@ std::string RotaryHeadCheck(const TMDIChild& prj, const WriterSettings& s, doubl
   if (prj.os_ponad && headY > s.Ywrzeciona + kHeadTolerance) return "ploterPowyzejPunktuStart";
   if (!prj.os_ponad && headY < s.Ywrzeciona - kHeadTolerance) return "ploterPonizejPunktuStart";
   return {};
+}
+
+SerialSpindlePass LoneSerialPass(const TMDIChild& prj, const RotaryStartValues& start, double scaleX,
+                                 double scaleY) {
+  const TDlgkonfig& k = prj.konfig();
+  SerialSpindlePass pass;
+  pass.kat = k.rgKatObrotu.ItemIndex() == 1 ? prj.katObrotuSeryjnego / 360 : 1.0;
+  pass.dir = k.CatDir.ItemIndex() == 1 ? -1 : 1;
+  pass.start[XF] = pass.start[XB] = Round(scaleX * start.wireX * 100);
+  pass.start[YF] = pass.start[YB] = Round(scaleY * start.wireY * 100);
+  return pass;
 }
 
 RotaryProgramResult WriteRotaryProgram(TMDIChild& prj, const std::filesystem::path& fname,

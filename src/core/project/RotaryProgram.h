@@ -76,6 +76,13 @@ struct SerialSpindlePass {
   int dir = 1;
 };
 
+// The serial pass of a lone window on the spindle (a program of one window,
+// an estimate): from the start values' wire position (steps of machine),
+// then a turn by the window's angle when it is given per run, else one
+// whole turn.
+SerialSpindlePass LoneSerialPass(const TMDIChild& prj, const RotaryStartValues& start, double scaleX,
+                                 double scaleY);
+
 // The whole program of a planned rotary project into fname.
 RotaryProgramResult WriteRotaryProgram(TMDIChild& prj, const std::filesystem::path& fname,
                                        CutProgramTarget target, const RotaryStartValues& start,

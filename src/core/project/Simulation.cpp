@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "config/konfig.h"
 #include "project/CutPath.h"
 #include "project/okno_plt.h"
 
@@ -104,7 +105,39 @@ void RecordCuttingOrder(TMDIChild& prj) {
   prj.GenerujKolejnosc = recording;
 }
 
+// Rotary cutting and turning: every profile in the direction the feed
+// direction gives (2: entered at the end nearer to where the last one
+// ended), then back to the plan's corner.
+SimulationPath RecordRotarySimulation(const TMDIChild& prj, bool turning) {
+  SimulationPath path;
+  path.start = prj.pp;
+  const int catDir = prj.konfig().CatDir.ItemIndex();
+  TPoint lastEnd = turning ? TPoint{0, 1'000'000} : TPoint{0, 0};
+  for (int i = 0; i < prj.FigCount(); ++i) {
+    const tfigura& f = prj.Fig(i);
+    if (!f.profil || f.p.empty() || (turning && f.kolejnosc == 0)) continue;
+    bool forward = catDir != 1;
+    if (catDir == 2) {
+      const auto dist = [&lastEnd](TPoint p) {
+        return std::hypot(double(p.X) - lastEnd.X, double(p.Y) - lastEnd.Y);
+      };
+      forward = dist(f.p.back()) >= dist(f.p.front());
+    }
+    const std::size_t n = f.p.size();
+    for (std::size_t k = 0; k < n; ++k)
+      path.steps.push_back({SimulationStep::Kind::Move, f.p[forward ? k : n - 1 - k], 0, i});
+    lastEnd = forward ? f.p.back() : f.p.front();
+  }
+  if (!path.steps.empty()) path.steps.push_back({SimulationStep::Kind::Move, prj.pp, 0, -1});
+  return path;
+}
+
 SimulationPath RecordSimulation(TMDIChild& prj, double cornerPauseMs) {
+  const PlanKind kind = PlanForMode(prj.settings().WorkMode, prj.settings().StolikSwitch);
+  if (kind == PlanKind::Rotary || kind == PlanKind::Turning) {
+    if (!prj.polaczony || prj.planRefused) return {};
+    return RecordRotarySimulation(prj, kind == PlanKind::Turning);
+  }
   SimulationPath path;
   if (prj.fig_start < 0 || prj.fig_start >= prj.FigCount()) return path;
   ChooseSingleLineEntry(prj);

@@ -35,7 +35,11 @@ struct SimulationPath {
   std::vector<SimulationStep> steps;
 };
 
-// The walk from fig_start into steps. The start figure's own moves are
+// The walk from fig_start into steps. A rotary or turning plan has no
+// walk: its profiles are drawn one after the other as the passes enter them
+// (the feed direction decides the end; alternating enters the end nearer
+// to where the last profile ended), from the plan's corner pp and back to
+// it, without pauses. The start figure's own moves are
 // always drawn (obrys is set for the walk and restored after); brek is
 // cleared first. Consecutive corner pauses count once. An independent
 // cut is followed by its front arm.

@@ -12,6 +12,7 @@
 #include "gui/app/MainForm.h"
 #include "gui/controller/ControllerLink.h"
 #include "gui/controller/TransmitTimer.h"
+#include "gui/generators/TfDlgSeryjneWindow.h"
 #include "gui/generators/TfFigNaMatWindow.h"
 #include "gui/generators/Tfo5StartWindow.h"
 #include "gui/manual/ManualPanel.h"
@@ -156,6 +157,41 @@ bool JobControlWindow::CrossCutStartPoints(TMDIChild& prj) {
   Tfo5StartWindow dialog(form_, link_.controller(), konfig_, crossStart_, front, sideExtents,
                          ShownMessages(form_), &form_);
   return dialog.exec() == QDialog::Accepted;
+}
+
+std::vector<TMDIChild*> JobControlWindow::Projects() {
+  std::vector<TMDIChild*> projects;
+  for (QMdiSubWindow* sub : form_.mdiArea()->subWindowList())
+    if (auto* w = qobject_cast<TMDIChildWindow*>(sub->widget())) projects.push_back(&w->project());
+  return projects;
+}
+
+void JobControlWindow::ActivateProject(TMDIChild& prj) {
+  for (QMdiSubWindow* sub : form_.mdiArea()->subWindowList()) {
+    auto* w = qobject_cast<TMDIChildWindow*>(sub->widget());
+    if (w && &w->project() == &prj) {
+      form_.mdiArea()->setActiveSubWindow(sub);
+      return;
+    }
+  }
+}
+
+bool JobControlWindow::SerialParameters(const std::vector<TMDIChild*>& series) {
+  std::vector<std::string> captions;
+  for (TMDIChild* prj : series) {
+    std::string caption;
+    for (QMdiSubWindow* sub : form_.mdiArea()->subWindowList()) {
+      auto* w = qobject_cast<TMDIChildWindow*>(sub->widget());
+      if (w && &w->project() == prj) caption = sub->windowTitle().toStdString();
+    }
+    captions.push_back(caption);
+  }
+  TfDlgSeryjneWindow dialog(form_, link_.controller(), konfig_, series, captions, ShownMessages(form_),
+                            &form_);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  serialRuns_ = dialog.model().Runs();
+  serialOffset_ = dialog.model().Offset();
+  return true;
 }
 
 void JobControlWindow::ShowStatus(int panel, const std::string& text, uint32_t colour) {

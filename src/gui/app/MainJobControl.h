@@ -45,6 +45,9 @@ class JobControlWindow final : public QObject, public JobControlHost {
   JobAnswer Ask(JobQuestion question, const std::string& text) override;
   bool FiguresOnMaterial(TMDIChild& prj) override;
   bool CrossCutStartPoints(TMDIChild& prj) override;
+  std::vector<TMDIChild*> Projects() override;
+  void ActivateProject(TMDIChild& prj) override;
+  bool SerialParameters(const std::vector<TMDIChild*>& series) override;
   void ShowStatus(int panel, const std::string& text, uint32_t colour) override;
   void SetBusy(bool busy) override;
   void CommandsChanged() override;
@@ -68,6 +71,9 @@ class JobControlWindow final : public QObject, public JobControlHost {
   QTimer* jobTimer_ = nullptr;
   QTimer* wireTimer_ = nullptr;
   int busy_ = 0;
+  // The repeated runs of a serial cut and how far each lowers the table (mm).
+  int serialRuns_ = 0;
+  double serialOffset_ = 0;
   QPointer<TMDIChildWindow> cutting_;  // the window whose program runs
 };
 
