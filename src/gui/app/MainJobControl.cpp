@@ -194,6 +194,14 @@ bool JobControlWindow::SerialParameters(const std::vector<TMDIChild*>& series) {
   return true;
 }
 
+// The 3D generator marks the last window of the series it made with the
+// operator's "Odcinaj model po zakończeniu".
+bool JobControlWindow::SerialReturn() {
+  for (QMdiSubWindow* sub : form_.mdiArea()->subWindowList())
+    if (sub->property("OdcinajPoZakonczeniu").toBool()) return true;
+  return false;
+}
+
 void JobControlWindow::ShowStatus(int panel, const std::string& text, uint32_t colour) {
   form_.wyswietlStatus(panel, QString::fromStdString(text), colour);
 }

@@ -48,6 +48,7 @@ class JobControlWindow final : public QObject, public JobControlHost {
   std::vector<TMDIChild*> Projects() override;
   void ActivateProject(TMDIChild& prj) override;
   bool SerialParameters(const std::vector<TMDIChild*>& series) override;
+  bool SerialReturn() override;
   void ShowStatus(int panel, const std::string& text, uint32_t colour) override;
   void SetBusy(bool busy) override;
   void CommandsChanged() override;
