@@ -75,15 +75,6 @@ void CutPlanner::SetStat(tfigura& f, uint8_t stat) {
   f.stat = stat;
 }
 
-// The least weight a vertex can scale a cost by (non-preferred: 10).
-int32_t CutPlanner::MinWeight() const {
-  int32_t m = 10;
-  for (int i = 0; i < N(); ++i)
-    for (const tpar& q : F(i).par)
-      if (q.pref) m = std::min(m, q.wspx);
-  return m;
-}
-
 tfigura& CutPlanner::F(int i) const {
   return w_.Fig(i);
 }
@@ -516,7 +507,6 @@ void CutPlanner::FirstJoin() {
 // Step 11.
 bool CutPlanner::ContainerJoins() {
   const bool fast = !opt_.reference;
-  const int32_t minW = fast ? MinWeight() : 10;
   std::vector<std::vector<int>> inside;  // figures lying directly in each figure
   if (fast) {
     inside.resize(size_t(N()));
@@ -538,8 +528,7 @@ bool CutPlanner::ContainerJoins() {
         if (!fast) return big ? LargeContainerCandidate(C) : ContainerCandidate(C);
         std::optional<JoinSearch>& s = big ? large : ordinary;
         if (!s)
-          s.emplace(w_, big ? JoinVariant::LargeContainer : JoinVariant::Container, C, members(), joinedLog_,
-                    minW);
+          s.emplace(w_, big ? JoinVariant::LargeContainer : JoinVariant::Container, C, members(), joinedLog_);
         return s->Best();
       };
       JoinCandidate c = next(false);
@@ -564,7 +553,6 @@ bool CutPlanner::ContainerJoins() {
 // Step 12.
 CutPlanOutcome CutPlanner::GlobalJoins() {
   const bool fast = !opt_.reference;
-  const int32_t minW = fast ? MinWeight() : 10;
   std::optional<JoinSearch> ordinary, large;
   auto next = [&](bool big) {
     if (!fast) return big ? LargeGlobalCandidate() : GlobalCandidate();
@@ -573,8 +561,7 @@ CutPlanOutcome CutPlanner::GlobalJoins() {
       std::vector<int> members;
       for (int i = 0; i < N(); ++i)
         if (F(i).stat != 0 || F(i).orginal) members.push_back(i);
-      s.emplace(w_, big ? JoinVariant::LargeGlobal : JoinVariant::Global, -1, std::move(members), joinedLog_,
-                minW);
+      s.emplace(w_, big ? JoinVariant::LargeGlobal : JoinVariant::Global, -1, std::move(members), joinedLog_);
     }
     return s->Best();
   };

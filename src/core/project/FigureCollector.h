@@ -40,10 +40,10 @@
 // scan.
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "geometry/figury.h"
+#include "project/SlotTable.h"
 
 namespace tresmont {
 
@@ -82,8 +82,8 @@ class FigureCollector {
   int64_t cell_;                               // grid cell edge, plotter units
   std::vector<std::unique_ptr<Piece>> slots_;  // list order; null once joined away
   size_t alive_ = 0;
-  std::unordered_map<uint64_t, std::vector<int32_t>> ends_;      // cell -> slots
-  std::unordered_map<uint64_t, std::vector<int32_t>> byPoints_;  // count and ends -> slots
+  SlotTable ends_;      // cell -> slots
+  SlotTable byPoints_;  // count and ends -> slots
 };
 
 }  // namespace tresmont

@@ -30,14 +30,8 @@ int64_t JoinSearch::Box::Distance2(const TPoint& q) const {
 }
 
 JoinSearch::JoinSearch(const TMDIChild& w, JoinVariant v, int container, std::vector<int> members,
-                       const std::vector<int>& joinedLog, int32_t minWeight)
-    : w_(w),
-      v_(v),
-      C_(container),
-      figs_(std::move(members)),
-      log_(joinedLog),
-      logRead_(joinedLog.size()),
-      minW_(std::clamp(minWeight, 0, 10)) {
+                       const std::vector<int>& joinedLog)
+    : w_(w), v_(v), C_(container), figs_(std::move(members)), log_(joinedLog), logRead_(joinedLog.size()) {
   std::sort(figs_.begin(), figs_.end());
   figs_.erase(std::unique(figs_.begin(), figs_.end()), figs_.end());
   const size_t n = figs_.size();
@@ -79,7 +73,9 @@ JoinSearch::JoinSearch(const TMDIChild& w, JoinVariant v, int container, std::ve
     for (size_t tv = 0; tv < T.p.size(); tv += size_t(step)) {
       if (!TargetVertex(T, tv)) continue;
       const TPoint p = Container() && !Large() ? ShiftedBy(T.p[tv], shift) : T.p[tv];
-      pending[size_t(b)].push_back({p.X, p.Y, int32_t(i), int32_t(tv), T.par[tv].pref ? T.par[tv].wspx : -1});
+      const int32_t weight = T.par[tv].pref ? T.par[tv].wspx : -1;
+      pending[size_t(b)].push_back({p.X, p.Y, int32_t(i), int32_t(tv), weight});
+      minW_ = std::min(minW_, std::clamp(weight < 0 ? 10 : weight, 0, 10));
       ++nEntries_[i];
       box.Add(p);
     }
@@ -160,7 +156,10 @@ void JoinSearch::TargetJoined(int t) {
   Bucket& b = buckets_[size_t(bucket_[size_t(t)])];
   b.tree.RemoveFigure(t);
   b.dead += size_t(nEntries_[size_t(t)]);
-  if (b.tree.size() > kRebuildAbove && 2 * b.dead > b.tree.size()) Rebuild(b);
+  // Searches never enter a node whose entries are all dead, and joins take
+  // neighbouring targets one after another: the dead mostly fill whole
+  // nodes, so the tree is built again only when few entries live on.
+  if (b.tree.size() > kRebuildAbove && 8 * b.dead > 7 * b.tree.size()) Rebuild(b);
 }
 
 void JoinSearch::Rebuild(Bucket& b) {
@@ -221,12 +220,8 @@ JoinSearch::Cand JoinSearch::BestFor(int s) const {
     if (better) best = c;
   };
   auto bound = [&] { return best.cost; };
-  struct From {
-    TPoint q;
-    tpar sp;
-    int32_t sv;
-  };
-  std::vector<From> from;
+  std::vector<From>& from = from_;
+  from.clear();
   const int step = SourceStep(S);
   for (size_t sv = 0; sv < S.p.size(); sv += size_t(step))
     if (SourceVertex(S, sv)) from.push_back({ShiftedBy(S.p[sv], sShift), S.par[sv], int32_t(sv)});
