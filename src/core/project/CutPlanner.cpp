@@ -139,15 +139,23 @@ void TurnAngles(tfigura& f) {
   const double halfPi = std::numbers::pi / 2;
   const size_t n = f.p.size();
   f.par.assign(n, tpar{});
+  const bool closed = f.typ == 1 && n >= 3;
+  // The edge into a vertex is the edge out of the one before: each
+  // direction is measured once.
+  double out = 0;
+  bool haveOut = false;
   for (size_t v = 0; v < n; ++v) {
-    const bool closed = f.typ == 1 && n >= 3;
     if (!closed && (v == 0 || v + 1 == n)) {
       f.par[v].katy = halfPi;
+      haveOut = false;
       continue;
     }
     const TPoint& prev = v == 0 ? f.p[n - 2] : f.p[v - 1];
     const TPoint& next = v + 1 == n ? f.p[1] : f.p[v + 1];
-    f.par[v].katy = Normalized(KatWektora(prev, f.p[v]) - KatWektora(f.p[v], next));
+    const double in = v > 0 && haveOut ? out : KatWektora(prev, f.p[v]);
+    out = KatWektora(f.p[v], next);
+    haveOut = true;
+    f.par[v].katy = Normalized(in - out);
   }
 }
 

@@ -49,7 +49,9 @@ JoinSearch::JoinSearch(const TMDIChild& w, JoinVariant v, int container, std::ve
   bucket_.assign(n, -1);
   nEntries_.assign(n, 0);
   boxes_.assign(n, Box{});
-  std::vector<std::vector<VertexEntry>> pending;
+  // Targets are counted into their buckets first, so that each bucket's
+  // entries are written once into memory of their final size.
+  std::vector<size_t> sizes;
   for (size_t i = 0; i < n; ++i) {
     if (!IsTarget(int(i))) continue;
     const tfigura& T = Fig(int(i));
@@ -63,10 +65,19 @@ JoinSearch::JoinSearch(const TMDIChild& w, JoinVariant v, int container, std::ve
       buckets_.push_back({});
       buckets_.back().level = level;
       buckets_.back().open = open;
-      pending.emplace_back();
+      sizes.push_back(0);
     }
     alive_[i] = 1;
     bucket_[i] = b;
+    const int step = TargetStep(T);
+    for (size_t tv = 0; tv < T.p.size(); tv += size_t(step)) nEntries_[i] += TargetVertex(T, tv);
+    sizes[size_t(b)] += size_t(nEntries_[i]);
+  }
+  std::vector<std::vector<VertexEntry>> pending(buckets_.size());
+  for (size_t b = 0; b < buckets_.size(); ++b) pending[b].reserve(sizes[b]);
+  for (size_t i = 0; i < n; ++i) {
+    if (bucket_[i] < 0) continue;
+    const tfigura& T = Fig(int(i));
     const int32_t shift = Shift(T, true);
     const int step = TargetStep(T);
     Box& box = boxes_[i];
@@ -74,9 +85,8 @@ JoinSearch::JoinSearch(const TMDIChild& w, JoinVariant v, int container, std::ve
       if (!TargetVertex(T, tv)) continue;
       const TPoint p = Container() && !Large() ? ShiftedBy(T.p[tv], shift) : T.p[tv];
       const int32_t weight = T.par[tv].pref ? T.par[tv].wspx : -1;
-      pending[size_t(b)].push_back({p.X, p.Y, int32_t(i), int32_t(tv), weight});
+      pending[size_t(bucket_[i])].push_back({p.X, p.Y, int32_t(i), int32_t(tv), weight});
       minW_ = std::min(minW_, std::clamp(weight < 0 ? 10 : weight, 0, 10));
-      ++nEntries_[i];
       box.Add(p);
     }
   }
