@@ -37,7 +37,8 @@
 // part are kept in a grid of tolerance-sized cells: a search asks for the
 // first listed figure at or after its position with an end near one of the
 // new figure's ends, which gives the same figures in the same order as the
-// scan.
+// scan. The cells' lists, like the lists of figures by point count and ends
+// that find duplicates, live in one SlotTable each.
 #include <cstdint>
 #include <memory>
 #include <vector>
