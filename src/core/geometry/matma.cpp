@@ -53,25 +53,9 @@ bool PunktyRBliskie(const trealpoint& a, const trealpoint& b, double tolerance) 
   return std::fabs(b.x - a.x) < tolerance && std::fabs(b.y - a.y) < tolerance;
 }
 
-double Odleglosc(const TPoint& a, const TPoint& b) {
-  const double dx = Dx(a, b), dy = Dy(a, b);
-  return std::sqrt(dx * dx + dy * dy);
-}
-
 double OdlegloscR(const trealpoint& a, const trealpoint& b) {
   const double dx = b.x - a.x, dy = b.y - a.y;
   return std::sqrt(dx * dx + dy * dy);
-}
-
-int64_t KwadratOdleglosci(const TPoint& a, const TPoint& b) {
-  // Differences of 32-bit values fit 33 bits; their squares sum within 64 bits
-  // only up to 2^62 each, so compute unsigned and saturate the rare overflow.
-  const uint64_t dx = uint64_t(std::llabs(int64_t(b.X) - a.X));
-  const uint64_t dy = uint64_t(std::llabs(int64_t(b.Y) - a.Y));
-  const uint64_t sum = dx * dx + dy * dy;
-  if (sum > uint64_t(std::numeric_limits<int64_t>::max()) || sum < dx * dx)
-    return std::numeric_limits<int64_t>::max();
-  return int64_t(sum);
 }
 
 tprosta WyznaczProsta(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {

@@ -3,7 +3,9 @@
 // angles, line equations, segment crossings, tolerant comparison and
 // polyline reduction. Angles are radians, counter-clockwise from +X.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <numbers>
 
 #include "geometry/Points.h"
@@ -50,9 +52,21 @@ bool EndsCoincide(const TPoint& a, const TPoint& b, double joinTolerance);
 bool PunktyRRowne(const trealpoint& a, const trealpoint& b);
 bool PunktyRBliskie(const trealpoint& a, const trealpoint& b, double tolerance);
 
-double Odleglosc(const TPoint& a, const TPoint& b);
+// Inline: the cut plan's searches measure millions of pairs.
+inline double Odleglosc(const TPoint& a, const TPoint& b) {
+  const double dx = double(b.X) - a.X, dy = double(b.Y) - a.Y;
+  return std::sqrt(dx * dx + dy * dy);
+}
 double OdlegloscR(const trealpoint& a, const trealpoint& b);
-int64_t KwadratOdleglosci(const TPoint& a, const TPoint& b);
+inline int64_t KwadratOdleglosci(const TPoint& a, const TPoint& b) {
+  // Differences of 32-bit values fit 33 bits; their squares sum within 64 bits
+  // only up to 2^62 each, so compute unsigned and saturate the rare overflow.
+  const uint64_t dx = uint64_t(std::llabs(int64_t(b.X) - a.X));
+  const uint64_t dy = uint64_t(std::llabs(int64_t(b.Y) - a.Y));
+  const uint64_t sum = dx * dx + dy * dy;
+  if (sum > uint64_t(INT64_MAX) || sum < dx * dx) return INT64_MAX;
+  return int64_t(sum);
+}
 
 tprosta WyznaczProsta(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 

@@ -193,15 +193,16 @@ void CutPlanner::MakeJoin(JoinCandidate c, int lezyW, int level) {
   // it would go round for ever: then the best pair met is taken.
   const int tv0 = c.tv, sv0 = c.sv;
   int tv = tv0, sv = sv0;
+  auto crossesT = [&] { return EdgeCrossings(T, tv, T.p[size_t(tv)], S.p[size_t(sv)], true) > 0; };
+  auto crossesS = [&] { return EdgeCrossings(S, sv, T.p[size_t(tv)], S.p[size_t(sv)], true) > 0; };
+  // Most joins cross nothing at once: only a walk keeps the pairs it met.
   std::set<std::pair<int, int>> seen;
-  bool clear = false;
-  while (seen.size() < tn * sn && seen.insert({tv, sv}).second) {
-    const TPoint& a = T.p[size_t(tv)];
-    const TPoint& b = S.p[size_t(sv)];
-    if (EdgeCrossings(T, tv, a, b, true) > 0) {
+  bool clear = !crossesT() && !crossesS();
+  while (!clear && seen.size() < tn * sn && seen.insert({tv, sv}).second) {
+    if (crossesT()) {
       tv = PrevVertex(tv, tn);
       if (tv == tv0) sv = PrevVertex(sv, sn);
-    } else if (EdgeCrossings(S, sv, a, b, true) > 0) {
+    } else if (crossesS()) {
       sv = PrevVertex(sv, sn);
       if (sv == sv0) tv = PrevVertex(tv, tn);
     } else {

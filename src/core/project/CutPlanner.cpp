@@ -75,15 +75,6 @@ void CutPlanner::SetStat(tfigura& f, uint8_t stat) {
   f.stat = stat;
 }
 
-// The least weight a vertex can scale a cost by (non-preferred: 10).
-int32_t CutPlanner::MinWeight() const {
-  int32_t m = 10;
-  for (int i = 0; i < N(); ++i)
-    for (const tpar& q : F(i).par)
-      if (q.pref) m = std::min(m, q.wspx);
-  return m;
-}
-
 tfigura& CutPlanner::F(int i) const {
   return w_.Fig(i);
 }
@@ -148,15 +139,23 @@ void TurnAngles(tfigura& f) {
   const double halfPi = std::numbers::pi / 2;
   const size_t n = f.p.size();
   f.par.assign(n, tpar{});
+  const bool closed = f.typ == 1 && n >= 3;
+  // The edge into a vertex is the edge out of the one before: each
+  // direction is measured once.
+  double out = 0;
+  bool haveOut = false;
   for (size_t v = 0; v < n; ++v) {
-    const bool closed = f.typ == 1 && n >= 3;
     if (!closed && (v == 0 || v + 1 == n)) {
       f.par[v].katy = halfPi;
+      haveOut = false;
       continue;
     }
     const TPoint& prev = v == 0 ? f.p[n - 2] : f.p[v - 1];
     const TPoint& next = v + 1 == n ? f.p[1] : f.p[v + 1];
-    f.par[v].katy = Normalized(KatWektora(prev, f.p[v]) - KatWektora(f.p[v], next));
+    const double in = v > 0 && haveOut ? out : KatWektora(prev, f.p[v]);
+    out = KatWektora(f.p[v], next);
+    haveOut = true;
+    f.par[v].katy = Normalized(in - out);
   }
 }
 
@@ -516,7 +515,6 @@ void CutPlanner::FirstJoin() {
 // Step 11.
 bool CutPlanner::ContainerJoins() {
   const bool fast = !opt_.reference;
-  const int32_t minW = fast ? MinWeight() : 10;
   std::vector<std::vector<int>> inside;  // figures lying directly in each figure
   if (fast) {
     inside.resize(size_t(N()));
@@ -538,8 +536,7 @@ bool CutPlanner::ContainerJoins() {
         if (!fast) return big ? LargeContainerCandidate(C) : ContainerCandidate(C);
         std::optional<JoinSearch>& s = big ? large : ordinary;
         if (!s)
-          s.emplace(w_, big ? JoinVariant::LargeContainer : JoinVariant::Container, C, members(), joinedLog_,
-                    minW);
+          s.emplace(w_, big ? JoinVariant::LargeContainer : JoinVariant::Container, C, members(), joinedLog_);
         return s->Best();
       };
       JoinCandidate c = next(false);
@@ -564,7 +561,6 @@ bool CutPlanner::ContainerJoins() {
 // Step 12.
 CutPlanOutcome CutPlanner::GlobalJoins() {
   const bool fast = !opt_.reference;
-  const int32_t minW = fast ? MinWeight() : 10;
   std::optional<JoinSearch> ordinary, large;
   auto next = [&](bool big) {
     if (!fast) return big ? LargeGlobalCandidate() : GlobalCandidate();
@@ -573,8 +569,7 @@ CutPlanOutcome CutPlanner::GlobalJoins() {
       std::vector<int> members;
       for (int i = 0; i < N(); ++i)
         if (F(i).stat != 0 || F(i).orginal) members.push_back(i);
-      s.emplace(w_, big ? JoinVariant::LargeGlobal : JoinVariant::Global, -1, std::move(members), joinedLog_,
-                minW);
+      s.emplace(w_, big ? JoinVariant::LargeGlobal : JoinVariant::Global, -1, std::move(members), joinedLog_);
     }
     return s->Best();
   };

@@ -116,7 +116,6 @@ class CutPlanner {
 
   void SetStat(tfigura& f, uint8_t stat);
   void ResetGenerated(tfigura& f);
-  int32_t MinWeight() const;
 
   TMDIChild& w_;
   EventPump* pump_;

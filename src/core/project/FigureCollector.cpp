@@ -202,29 +202,18 @@ uint64_t FigureCollector::CellOf(const TPoint& p) const {
 
 void FigureCollector::Index(int slot) {
   const Piece& f = *slots_[slot];
-  byPoints_[f.key].push_back(slot);
+  byPoints_.Add(f.key, slot);
   if (!TakesPart(f) || !(tolerance_ > 0)) return;
-  ends_[CellOf(f.p.front())].push_back(slot);
-  ends_[CellOf(f.p.back())].push_back(slot);
+  ends_.Add(CellOf(f.p.front()), slot);
+  ends_.Add(CellOf(f.p.back()), slot);
 }
 
 void FigureCollector::Unindex(int slot) {
   const Piece& f = *slots_[slot];
-  auto drop = [slot](std::unordered_map<uint64_t, std::vector<int32_t>>& map, uint64_t key) {
-    auto it = map.find(key);
-    if (it == map.end()) return;
-    auto& v = it->second;
-    auto pos = std::find(v.begin(), v.end(), slot);
-    if (pos != v.end()) {
-      *pos = v.back();
-      v.pop_back();
-    }
-    if (v.empty()) map.erase(it);
-  };
-  drop(byPoints_, f.key);
+  byPoints_.Remove(f.key, slot);
   if (!TakesPart(f) || !(tolerance_ > 0)) return;
-  drop(ends_, CellOf(f.p.front()));
-  drop(ends_, CellOf(f.p.back()));
+  ends_.Remove(CellOf(f.p.front()), slot);
+  ends_.Remove(CellOf(f.p.back()), slot);
 }
 
 void FigureCollector::Join(Piece& chain, bool withTolerance) {
@@ -248,16 +237,14 @@ void FigureCollector::Join(Piece& chain, bool withTolerance) {
       const int64_t cy0 = FloorDiv(int64_t(e.Y) - reach, cell_), cy1 = FloorDiv(int64_t(e.Y) + reach, cell_);
       for (int64_t cx = cx0; cx <= cx1; ++cx)
         for (int64_t cy = cy0; cy <= cy1; ++cy) {
-          auto it = ends_.find(PackCell(cx, cy));
-          if (it == ends_.end()) continue;
-          for (int32_t s : it->second) {
-            if (s < from || s >= best) continue;
+          ends_.ForEach(PackCell(cx, cy), [&](int32_t s) {
+            if (s < from || s >= best) return;
             const Piece& o = *slots_[s];
-            if (!coinciding && !o.open) continue;
+            if (!coinciding && !o.open) return;
             if (near(last, o.p.front()) || near(last, o.p.back()) || near(first, o.p.front()) ||
                 near(first, o.p.back()))
               best = s;
-          }
+          });
         }
     }
     return best == std::numeric_limits<int>::max() ? -1 : best;
@@ -291,11 +278,9 @@ void FigureCollector::Join(Piece& chain, bool withTolerance) {
 }
 
 bool FigureCollector::IsDuplicate(const Piece& f) const {
-  auto it = byPoints_.find(f.key);
-  if (it == byPoints_.end()) return false;
-  for (int32_t s : it->second)
-    if (slots_[s]->SamePoints(f)) return true;
-  return false;
+  bool same = false;
+  byPoints_.ForEach(f.key, [&](int32_t s) { same = same || slots_[s]->SamePoints(f); });
+  return same;
 }
 
 void FigureCollector::Add(std::unique_ptr<tfigura> nowa) {

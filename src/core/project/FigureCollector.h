@@ -37,13 +37,14 @@
 // part are kept in a grid of tolerance-sized cells: a search asks for the
 // first listed figure at or after its position with an end near one of the
 // new figure's ends, which gives the same figures in the same order as the
-// scan.
+// scan. The cells' lists, like the lists of figures by point count and ends
+// that find duplicates, live in one SlotTable each.
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "geometry/figury.h"
+#include "project/SlotTable.h"
 
 namespace tresmont {
 
@@ -82,8 +83,8 @@ class FigureCollector {
   int64_t cell_;                               // grid cell edge, plotter units
   std::vector<std::unique_ptr<Piece>> slots_;  // list order; null once joined away
   size_t alive_ = 0;
-  std::unordered_map<uint64_t, std::vector<int32_t>> ends_;      // cell -> slots
-  std::unordered_map<uint64_t, std::vector<int32_t>> byPoints_;  // count and ends -> slots
+  SlotTable ends_;      // cell -> slots
+  SlotTable byPoints_;  // count and ends -> slots
 };
 
 }  // namespace tresmont

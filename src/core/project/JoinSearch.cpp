@@ -30,14 +30,8 @@ int64_t JoinSearch::Box::Distance2(const TPoint& q) const {
 }
 
 JoinSearch::JoinSearch(const TMDIChild& w, JoinVariant v, int container, std::vector<int> members,
-                       const std::vector<int>& joinedLog, int32_t minWeight)
-    : w_(w),
-      v_(v),
-      C_(container),
-      figs_(std::move(members)),
-      log_(joinedLog),
-      logRead_(joinedLog.size()),
-      minW_(std::clamp(minWeight, 0, 10)) {
+                       const std::vector<int>& joinedLog)
+    : w_(w), v_(v), C_(container), figs_(std::move(members)), log_(joinedLog), logRead_(joinedLog.size()) {
   std::sort(figs_.begin(), figs_.end());
   figs_.erase(std::unique(figs_.begin(), figs_.end()), figs_.end());
   const size_t n = figs_.size();
@@ -55,7 +49,9 @@ JoinSearch::JoinSearch(const TMDIChild& w, JoinVariant v, int container, std::ve
   bucket_.assign(n, -1);
   nEntries_.assign(n, 0);
   boxes_.assign(n, Box{});
-  std::vector<std::vector<VertexEntry>> pending;
+  // Targets are counted into their buckets first, so that each bucket's
+  // entries are written once into memory of their final size.
+  std::vector<size_t> sizes;
   for (size_t i = 0; i < n; ++i) {
     if (!IsTarget(int(i))) continue;
     const tfigura& T = Fig(int(i));
@@ -69,18 +65,28 @@ JoinSearch::JoinSearch(const TMDIChild& w, JoinVariant v, int container, std::ve
       buckets_.push_back({});
       buckets_.back().level = level;
       buckets_.back().open = open;
-      pending.emplace_back();
+      sizes.push_back(0);
     }
     alive_[i] = 1;
     bucket_[i] = b;
+    const int step = TargetStep(T);
+    for (size_t tv = 0; tv < T.p.size(); tv += size_t(step)) nEntries_[i] += TargetVertex(T, tv);
+    sizes[size_t(b)] += size_t(nEntries_[i]);
+  }
+  std::vector<std::vector<VertexEntry>> pending(buckets_.size());
+  for (size_t b = 0; b < buckets_.size(); ++b) pending[b].reserve(sizes[b]);
+  for (size_t i = 0; i < n; ++i) {
+    if (bucket_[i] < 0) continue;
+    const tfigura& T = Fig(int(i));
     const int32_t shift = Shift(T, true);
     const int step = TargetStep(T);
     Box& box = boxes_[i];
     for (size_t tv = 0; tv < T.p.size(); tv += size_t(step)) {
       if (!TargetVertex(T, tv)) continue;
       const TPoint p = Container() && !Large() ? ShiftedBy(T.p[tv], shift) : T.p[tv];
-      pending[size_t(b)].push_back({p.X, p.Y, int32_t(i), int32_t(tv), T.par[tv].pref ? T.par[tv].wspx : -1});
-      ++nEntries_[i];
+      const int32_t weight = T.par[tv].pref ? T.par[tv].wspx : -1;
+      pending[size_t(bucket_[i])].push_back({p.X, p.Y, int32_t(i), int32_t(tv), weight});
+      minW_ = std::min(minW_, std::clamp(weight < 0 ? 10 : weight, 0, 10));
       box.Add(p);
     }
   }
@@ -160,7 +166,10 @@ void JoinSearch::TargetJoined(int t) {
   Bucket& b = buckets_[size_t(bucket_[size_t(t)])];
   b.tree.RemoveFigure(t);
   b.dead += size_t(nEntries_[size_t(t)]);
-  if (b.tree.size() > kRebuildAbove && 2 * b.dead > b.tree.size()) Rebuild(b);
+  // Searches never enter a node whose entries are all dead, and joins take
+  // neighbouring targets one after another: the dead mostly fill whole
+  // nodes, so the tree is built again only when few entries live on.
+  if (b.tree.size() > kRebuildAbove && 8 * b.dead > 7 * b.tree.size()) Rebuild(b);
 }
 
 void JoinSearch::Rebuild(Bucket& b) {
@@ -221,12 +230,8 @@ JoinSearch::Cand JoinSearch::BestFor(int s) const {
     if (better) best = c;
   };
   auto bound = [&] { return best.cost; };
-  struct From {
-    TPoint q;
-    tpar sp;
-    int32_t sv;
-  };
-  std::vector<From> from;
+  std::vector<From>& from = from_;
+  from.clear();
   const int step = SourceStep(S);
   for (size_t sv = 0; sv < S.p.size(); sv += size_t(step))
     if (SourceVertex(S, sv)) from.push_back({ShiftedBy(S.p[sv], sShift), S.par[sv], int32_t(sv)});

@@ -3,7 +3,7 @@
 // scanning every pair and identical to the full scan (CutPlanner's candidate
 // functions), ties included.
 //
-//   JoinSearch s(w, JoinVariant::LargeGlobal, -1, members, joinedLog, minWeight);
+//   JoinSearch s(w, JoinVariant::LargeGlobal, -1, members, joinedLog);
 //   for (;;) { JoinCandidate c = s.Best(); if (!c.found()) break; join it;
 //              joinedLog.push_back(c.t); }
 //
@@ -16,7 +16,8 @@
 // recomputed and pushed back. A source's best is found in trees of target
 // vertices, nearest nodes first, cut off by a lower bound of the cost at a
 // distance (the weights only scale the squared distance by a known least
-// factor).
+// factor: the least weight of the targets' vertices, known once the trees
+// are built, since targets never arrive).
 #include <algorithm>
 #include <cstdint>
 #include <queue>
@@ -39,9 +40,8 @@ class JoinSearch {
   // (container variants: C and the figures lying in it). container: C, or
   // -1 for the global variants. joinedLog: targets joined so far, in order;
   // what is appended after construction is read on the next Best().
-  // minWeight: the least wspx of a preferred vertex in the project.
   JoinSearch(const TMDIChild& w, JoinVariant v, int container, std::vector<int> members,
-             const std::vector<int>& joinedLog, int32_t minWeight);
+             const std::vector<int>& joinedLog);
   JoinCandidate Best();
 
  private:
@@ -58,6 +58,11 @@ class JoinSearch {
       x0 = std::min(x0, p.X), y0 = std::min(y0, p.Y), x1 = std::max(x1, p.X), y1 = std::max(y1, p.Y);
     }
     int64_t Distance2(const TPoint& q) const;  // the least squared distance of a vertex in it
+  };
+  struct From {  // a source vertex as the costs see it
+    TPoint q;
+    tpar sp;
+    int32_t sv;
   };
   struct Bucket {
     VertexTree tree;
@@ -95,7 +100,8 @@ class JoinSearch {
   std::vector<int32_t> dense_;  // figure -> local (-1 none) when members are dense
   const std::vector<int>& log_;
   size_t logRead_;
-  int32_t minW_;
+  int32_t minW_ = 10;               // the least weight of a target vertex (non-preferred: 10)
+  mutable std::vector<From> from_;  // BestFor's source vertices, kept for their memory
   // What the pair rules read of a member, kept together for the searches'
   // sake; a search lasts while joins are appended, which change none of it.
   struct Facts {
