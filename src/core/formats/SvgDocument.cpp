@@ -282,9 +282,12 @@ struct SvgErrorPolicy : svgpp::policy::error::raise_exception<SvgBuilder> {
   }
 };
 
-using SvgElements = boost::mpl::set<tag::element::svg, tag::element::g, tag::element::a, tag::element::path,
-                                    tag::element::rect, tag::element::circle, tag::element::ellipse,
-                                    tag::element::line, tag::element::polyline, tag::element::polygon>::type;
+// A switch is drawn as a group: drawing programs wrap their whole drawing in
+// one beside a foreignObject of their own data, which is passed over.
+using SvgElements =
+    boost::mpl::set<tag::element::svg, tag::element::g, tag::element::a, tag::element::switch_,
+                    tag::element::path, tag::element::rect, tag::element::circle, tag::element::ellipse,
+                    tag::element::line, tag::element::polyline, tag::element::polygon>::type;
 
 using SvgAttributes = boost::mpl::fold<
     boost::mpl::protect<boost::mpl::joint_view<svgpp::traits::shapes_attributes_by_element,

@@ -68,6 +68,9 @@ TEST(SvgReader, ReadsEveryShapeKindAsFigures) {
        false},
       {"arc", R"(<path d="M10 50 A40 40 0 0 1 90 50"/>)", 1, At(10, 50), At(90, 10), false},
       {"a single segment closed stays open", R"(<path d="M0 0 L10 0 Z"/>)", 1, At(0, 0), At(10, 0), false},
+      {"a switch is drawn as a group",
+       R"(<switch><foreignObject width="1" height="1"/><g><line x1="10" y1="10" x2="30" y2="10"/></g></switch>)",
+       1, At(10, 10), At(30, 10), false},
       {"a subpath of one point is dropped", R"(<path d="M5 5 M0 0 L10 0"/>)", 1, At(0, 0), At(10, 0), false},
   };
   for (const Case& c : cases) {
@@ -106,24 +109,27 @@ TEST(SvgReader, UnitsViewBoxAndTransformsGiveMillimetres) {
   };
   const std::string ns = R"(xmlns="http://www.w3.org/2000/svg")";
   const Case cases[] = {
-      {"px at 96 per inch", "<svg " + ns + R"( width="96" height="96"><line x1="0" y1="0" x2="96" y2="0"/></svg>)",
+      {"px at 96 per inch",
+       "<svg " + ns + R"( width="96" height="96"><line x1="0" y1="0" x2="96" y2="0"/></svg>)", 25.4},
+      {"pt", "<svg " + ns + R"( width="200" height="200"><line x1="0" y1="0" x2="72pt" y2="0"/></svg>)",
        25.4},
-      {"pt", "<svg " + ns + R"( width="200" height="200"><line x1="0" y1="0" x2="72pt" y2="0"/></svg>)", 25.4},
       {"in", "<svg " + ns + R"( width="200" height="200"><line x1="0" y1="0" x2="1in" y2="0"/></svg>)", 25.4},
-      {"cm", "<svg " + ns + R"( width="200" height="200"><line x1="0" y1="0" x2="2.54cm" y2="0"/></svg>)", 25.4},
+      {"cm", "<svg " + ns + R"( width="200" height="200"><line x1="0" y1="0" x2="2.54cm" y2="0"/></svg>)",
+       25.4},
       {"mm", "<svg " + ns + R"( width="200" height="200"><line x1="0" y1="0" x2="10mm" y2="0"/></svg>)", 10},
       {"viewBox scales user units",
-       "<svg " + ns + R"( width="200mm" height="100mm" viewBox="0 0 100 50"><line x1="0" y1="0" x2="10" y2="0"/></svg>)",
+       "<svg " + ns +
+           R"( width="200mm" height="100mm" viewBox="0 0 100 50"><line x1="0" y1="0" x2="10" y2="0"/></svg>)",
        20},
       {"viewBox without a size keeps user units as px",
        "<svg " + ns + R"( viewBox="0 0 96 96"><line x1="0" y1="0" x2="96" y2="0"/></svg>)", 25.4},
       {"nested group transforms",
        "<svg " + ns +
-           R"( width="100mm" height="100mm" viewBox="0 0 100 100"><g transform="scale(2)"><g transform="translate(5 0)"><line x1="0" y1="0" x2="10" y2="0"/></g></g></svg>)",
+           R"s( width="100mm" height="100mm" viewBox="0 0 100 100"><g transform="scale(2)"><g transform="translate(5 0)"><line x1="0" y1="0" x2="10" y2="0"/></g></g></svg>)s",
        20},
       {"rotation turns x into y",
        "<svg " + ns +
-           R"( width="100mm" height="100mm" viewBox="0 0 100 100"><line transform="rotate(90)" x1="0" y1="0" x2="10" y2="0"/></svg>)",
+           R"s( width="100mm" height="100mm" viewBox="0 0 100 100"><line transform="rotate(90)" x1="0" y1="0" x2="10" y2="0"/></svg>)s",
        0},
   };
   for (const Case& c : cases) {
@@ -201,20 +207,20 @@ TEST(SvgReader, BadInputFailsWithAMessageAndNoFigures) {
     const char* message;
   };
   const Case cases[] = {
-    {"malformed XML", SvgPage("<path d=\"M0 0 L1 1\">"), {}, "malformed SVG"},
-    {"not an SVG drawing", "<html><body/></html>", {}, "not an SVG drawing"},
-    {"malformed path data", SvgPage(R"(<path d="M0 0 L1 x"/>)"), {}, "malformed SVG"},
-    {"negative radius", SvgPage(R"(<circle cx="0" cy="0" r="-5"/>)"), {}, "malformed SVG"},
-    {"huge coordinate", SvgPage(R"(<path d="M0 0 L1e300 0"/>)"), {}, "out of range"},
-    {"overflowing number", SvgPage(R"(<path d="M0 0 L1e999 0"/>)"), {}, ""},
-    {
-        "huge transform",
-        SvgPage(R"(<g transform="scale(1e200)" > <path d = "M0 0 L1 0" /></ g>) "), {}, " out of range "},
-        {"huge arc", SvgPage(R"(<path d="M0 0 A1e8 1e8 0 1 1 1 0"/>)"), {}, "arc too large"},
-        {"a path with more points than allowed", SvgPage("<path d=\"" + manyCommands + "\"/>"), few,
-         "points"},
-        {"nesting deeper than the parser allows", SvgPage(deep), {}, "malformed SVG"},
-    };
+      {"malformed XML", SvgPage("<path d=\"M0 0 L1 1\">"), {}, "malformed SVG"},
+      {"not an SVG drawing", "<html><body/></html>", {}, "not an SVG drawing"},
+      {"malformed path data", SvgPage(R"(<path d="M0 0 L1 x"/>)"), {}, "malformed SVG"},
+      {"negative radius", SvgPage(R"(<circle cx="0" cy="0" r="-5"/>)"), {}, "malformed SVG"},
+      {"huge coordinate", SvgPage(R"(<path d="M0 0 L1e300 0"/>)"), {}, "out of range"},
+      {"overflowing number", SvgPage(R"(<path d="M0 0 L1e999 0"/>)"), {}, ""},
+      {"huge transform",
+       SvgPage(R"s(<g transform="scale(1e200)"><path d="M0 0 L1 0"/></g>)s"),
+       {},
+       "out of range"},
+      {"huge arc", SvgPage(R"(<path d="M0 0 A1e8 1e8 0 1 1 1 0"/>)"), {}, "arc too large"},
+      {"a path with more points than allowed", SvgPage("<path d=\"" + manyCommands + "\"/>"), few, "points"},
+      {"nesting deeper than the parser allows", SvgPage(deep), {}, "malformed SVG"},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const ReadResult r = ReadSvg(c.text, c.settings);
