@@ -52,24 +52,29 @@ bool SvgArcPoints(const trealpoint& from, double rx, double ry, double rotationD
   if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(delta)) return false;
 
   const size_t first = out.size();
-  if (rx == ry && phi == 0.0) {
-    if (!DxfArcPoints(centre, rx, start, delta, cp, out)) return false;
-  } else {
-    // As the DXF reader draws an ellipse: its parameter in even steps, as
-    // many as a circle of the major radius would get for the same sweep.
-    const int64_t n =
-        DxfCircleSegments(DoMm(std::fabs(delta) * std::max(rx, ry) * cp.lengthScale, cp.unit), cp.curveStep);
-    if (n < 0 || !(double(n) + 1 <= cp.maxPoints)) return false;
-    for (int64_t i = 0; i <= n; ++i) {
-      const double t = start + delta * double(i) / double(n);
-      const double u = rx * std::cos(t), v = ry * std::sin(t);
-      out.push_back({centre.x + u * cs - v * sn, centre.y + u * sn + v * cs});
-    }
-  }
+  if (!SvgEllipsePoints(centre, rx, ry, phi, start, delta, cp, out)) return false;
   // The flattening starts on the arc's start point, which the caller has.
   out.erase(out.begin() + std::ptrdiff_t(first));
   // Ends exactly where the path goes on.
   if (out.size() > first) out.back() = to;
+  return true;
+}
+
+bool SvgEllipsePoints(const trealpoint& centre, double rx, double ry, double rotation, double start,
+                      double sweep, const DxfCurveParams& cp, std::vector<trealpoint>& out) {
+  if (rx == ry) return DxfArcPoints(centre, rx, start + rotation, sweep, cp, out);
+  // As the DXF reader draws an ellipse: its parameter in even steps, as many
+  // as a circle of the major radius would get for the same sweep.
+  const int64_t n =
+      DxfCircleSegments(DoMm(std::fabs(sweep) * std::max(rx, ry) * cp.lengthScale, cp.unit), cp.curveStep);
+  if (n < 0 || !(double(n) + 1 <= cp.maxPoints) || !std::isfinite(start) || !std::isfinite(sweep))
+    return false;
+  const double cs = std::cos(rotation), sn = std::sin(rotation);
+  for (int64_t i = 0; i <= n; ++i) {
+    const double t = start + sweep * double(i) / double(n);
+    const double u = rx * std::cos(t), v = ry * std::sin(t);
+    out.push_back({centre.x + u * cs - v * sn, centre.y + u * sn + v * cs});
+  }
   return true;
 }
 

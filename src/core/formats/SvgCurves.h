@@ -17,6 +17,13 @@ namespace tresmont {
 bool SvgArcPoints(const trealpoint& from, double rx, double ry, double rotationDeg, bool largeArc, bool sweep,
                   const trealpoint& to, const DxfCurveParams& cp, std::vector<trealpoint>& out);
 
+// An ellipse (or a circle, rx == ry) around centre, its x axis turned by
+// rotation radians, from parameter start through sweep radians, into out
+// with both ends: a circle as the DXF reader draws circles and arcs, an
+// ellipse as it draws ellipses. False when it would need too many points.
+bool SvgEllipsePoints(const trealpoint& centre, double rx, double ry, double rotation, double start,
+                      double sweep, const DxfCurveParams& cp, std::vector<trealpoint>& out);
+
 // A cubic Bezier from p0 through the controls p1, p2 to p3, flattened into
 // out without its start point, as the DXF reader draws a spline of these four
 // control points. False when it would need too many points.

@@ -12,7 +12,6 @@
 #include <boost/array.hpp>
 #include <boost/exception/get_error_info.hpp>
 #include <boost/mpl/set.hpp>
-#include <boost/tuple/tuple.hpp>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -24,6 +23,7 @@
 
 #include "formats/SvgCurves.h"
 #include "geometry/Units.h"
+#include "geometry/matma.h"
 
 namespace tresmont {
 namespace {
@@ -43,18 +43,10 @@ struct SvgStop : virtual boost::exception, virtual std::exception {
   std::string message;
 };
 
-using SvgRgb = boost::tuple<unsigned char, unsigned char, unsigned char>;
-
-struct SvgRgbFactoryBase {
-  using color_type = SvgRgb;
-  static color_type create(unsigned char r, unsigned char g, unsigned char b) { return SvgRgb(r, g, b); }
-};
-using SvgRgbFactory = svgpp::factory::color::percentage_adapter<SvgRgbFactoryBase>;
-
 // The colour codes the other readers give: red the back arm, green the
 // front arm, yellow; any other stroke 0.
-uint8_t SvgColourCode(const SvgRgb& c) {
-  const int r = c.get<0>(), g = c.get<1>(), b = c.get<2>();
+uint8_t SvgColourCode(int rgb) {
+  const int r = (rgb >> 16) & 0xff, g = (rgb >> 8) & 0xff, b = rgb & 0xff;
   if (r == 255 && g == 0 && b == 0) return 3;
   if (r == 0 && (g == 255 || g == 128) && b == 0) return 4;
   if (r == 255 && g == 255 && b == 0) return 6;
@@ -114,8 +106,8 @@ class SvgBuilder {
 
   void set(tag::attribute::stroke, tag::value::none) { frames_.back().colour = 0; }
   void set(tag::attribute::stroke, tag::value::inherit) {}
-  void set(tag::attribute::stroke, const SvgRgb& c, tag::skip_icc_color = tag::skip_icc_color()) {
-    frames_.back().colour = SvgColourCode(c);
+  void set(tag::attribute::stroke, int rgb, tag::skip_icc_color = tag::skip_icc_color()) {
+    frames_.back().colour = SvgColourCode(rgb);
   }
   // currentColor and paint servers (gradients, patterns) name no colour.
   template <class... Rest>
@@ -162,6 +154,21 @@ class SvgBuilder {
     if (!SvgArcPoints(cur_, rx, ry, rotation, largeArc, sweep, {x, y}, Params(), curve_))
       throw SvgStop(SvgStop::Why::CurveTooLarge, "arc too large");
     EmitCurve({x, y});
+  }
+  // Circles and ellipses are whole curves of their own, so they get the
+  // density of a DXF circle or ellipse rather than of four arcs.
+  void set_circle(double cx, double cy, double r) { set_ellipse(cx, cy, r, r); }
+  void set_ellipse(double cx, double cy, double rx, double ry) {
+    // A zero radius draws nothing; a negative one is refused as malformed.
+    if (Hidden() || !(rx > 0.0) || !(ry > 0.0)) return;
+    EndSubpath();
+    curve_.clear();
+    if (!SvgEllipsePoints({cx, cy}, rx, ry, 0.0, 0.0, 2 * kPi, Params(), curve_))
+      throw SvgStop(SvgStop::Why::CurveTooLarge, "ellipse too large");
+    start_ = curve_.front();
+    open_ = true;
+    EmitCurve(start_);
+    path_close_subpath();
   }
   void path_close_subpath() {
     if (Hidden() || !open_) return;
@@ -289,6 +296,13 @@ using SvgElements =
                     tag::element::path, tag::element::rect, tag::element::circle, tag::element::ellipse,
                     tag::element::line, tag::element::polyline, tag::element::polygon>::type;
 
+struct SvgBasicShapes {
+  using convert_to_path =
+      boost::mpl::set4<tag::element::rect, tag::element::line, tag::element::polyline, tag::element::polygon>;
+  using collect_attributes = boost::mpl::set2<tag::element::circle, tag::element::ellipse>;
+  static const bool convert_only_rounded_rect_to_path = false;
+};
+
 using SvgAttributes = boost::mpl::fold<
     boost::mpl::protect<boost::mpl::joint_view<svgpp::traits::shapes_attributes_by_element,
                                                svgpp::traits::viewport_attributes>>,
@@ -297,11 +311,10 @@ using SvgAttributes = boost::mpl::fold<
 
 using SvgTraversal = svgpp::document_traversal<
     svgpp::processed_elements<SvgElements>, svgpp::processed_attributes<SvgAttributes>,
-    svgpp::viewport_policy<svgpp::policy::viewport::as_transform>,
+    svgpp::viewport_policy<svgpp::policy::viewport::as_transform>, svgpp::basic_shapes_policy<SvgBasicShapes>,
     svgpp::attribute_traversal_policy<SvgAttributeTraversal>, svgpp::error_policy<SvgErrorPolicy>,
     svgpp::length_policy<
-        svgpp::policy::length::forward_to_method<SvgBuilder, SvgBuilder::length_factory_type>>,
-    svgpp::color_factory<SvgRgbFactory>>;
+        svgpp::policy::length::forward_to_method<SvgBuilder, SvgBuilder::length_factory_type>>>;
 
 struct XmlDocFree {
   void operator()(xmlDoc* d) const { xmlFreeDoc(d); }

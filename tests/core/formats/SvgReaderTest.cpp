@@ -337,6 +337,8 @@ TEST(SvgReader, AgreesWithTheDxfOfTheSameGeometry) {
     EXPECT_LE(worst / 40.0, 0.05);
     EXPECT_EQ(fromSvg.figures[i].otwarta, fromDxf.figures[i].otwarta);
   }
+  // The circle is flattened as the DXF circle is, point for point.
+  EXPECT_EQ(fromSvg.figures[1].p.size(), fromDxf.figures[1].p.size());
 }
 
 TEST(SvgReader, TheExtensionSelectsTheReader) {
