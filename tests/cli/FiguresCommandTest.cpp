@@ -55,5 +55,24 @@ TEST(FiguresCommand, WhatTheReaderLeftOutIsListedByFiguresAndSaidBesideThePlan) 
       << planAndErrors.out;
 }
 
+TEST(FiguresCommand, ReadsSvgByItsExtensionOrByType5) {
+  const fs::path data(TRESMONT_TEST_DATA_DIR);
+  const fs::path svg = data / "formats" / "square_and_text.svg";
+  const std::string expected =
+      "1 closed 5 points colour 3 box 10.000 20.000 .. 30.000 40.000 mm\n"
+      "2 open   2 points colour 4 box 50.000 10.000 .. 90.000 10.000 mm\n"
+      "note: 1 text element skipped: convert text to paths\n";
+  const CliRun byExtension = FiguresCli("figures --raw " + svg.string());
+  EXPECT_EQ(byExtension.exitCode, 0);
+  EXPECT_EQ(byExtension.out.substr(0, expected.size()), expected) << byExtension.out;
+  // The same drawing under a name that says nothing of its kind.
+  const fs::path renamed = fs::temp_directory_path() / "tresmont_figures_svg_as.xml";
+  fs::copy_file(svg, renamed, fs::copy_options::overwrite_existing);
+  const CliRun byType = FiguresCli("figures --raw --type 5 " + renamed.string());
+  fs::remove(renamed);
+  EXPECT_EQ(byType.exitCode, 0);
+  EXPECT_EQ(byType.out.substr(0, expected.size()), expected) << byType.out;
+}
+
 }  // namespace
 }  // namespace tresmont

@@ -82,8 +82,9 @@ void AddBenderCommand(CLI::App& app, Context& context) {
   cmd->add_option("FILE", o->file, "the profile's cut file")->required();
   cmd->add_option("-o,--output", o->out, "the HPGL file to write")->required();
   cmd->add_option("--depth", o->depth, "notch depth in mm")->required()->check(CLI::Range(0.0, 9999.0));
-  cmd->add_option("--type", o->type, "file type: 1 HPGL, 2 DXF, 3 AI/EPS, 4 G-code (default: by extension)")
-      ->check(CLI::Range(0, 4));
+  cmd->add_option("--type", o->type,
+                  "file type: 1 HPGL, 2 DXF, 3 AI/EPS, 4 G-code, 5 SVG (default: by extension)")
+      ->check(CLI::Range(0, 5));
   cmd->add_option("--config", o->config, "machine configuration file (Tresmont.tcf)");
   AddMaxPointsOption(*cmd, o->maxPoints);
   cmd->callback([&context, o] { context.exitCode = RunBender(*o); });

@@ -564,8 +564,9 @@ void AddCutCommand(CLI::App& app, Context& context) {
   cmd->add_option("-c,--config", o->config, "machine configuration file (Tresmont.tcf)");
   cmd->add_option("--data", o->data,
                   "data folder for out.cn and the journals (default: the program's data folder)");
-  cmd->add_option("--type", o->type, "file type: 1 HPGL, 2 DXF, 3 AI/EPS, 4 G-code (default: by extension)")
-      ->check(CLI::Range(0, 4));
+  cmd->add_option("--type", o->type,
+                  "file type: 1 HPGL, 2 DXF, 3 AI/EPS, 4 G-code, 5 SVG (default: by extension)")
+      ->check(CLI::Range(0, 5));
   cmd->add_flag("--skip-frame", o->skipFrame, "leave out the moves of a frame added around the drawing");
   cmd->add_flag("--series", o->series,
                 "serial cutting (--mode serial): cut the whole series FILE belongs to, every file of its "

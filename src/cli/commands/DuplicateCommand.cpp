@@ -123,8 +123,9 @@ void AddDuplicateCommand(CLI::App& app, Context& context) {
                   "distance of the horizontal connecting runs from the elements, mm");
   cmd->add_flag("--overlap", o->overlap, "accept elements closer than their width");
   cmd->add_flag("--save-params", o->saveParams, "write the parameters to the pattern's .dpl file");
-  cmd->add_option("--type", o->type, "file type: 1 HPGL, 2 DXF, 3 AI/EPS, 4 G-code (default: by extension)")
-      ->check(CLI::Range(0, 4));
+  cmd->add_option("--type", o->type,
+                  "file type: 1 HPGL, 2 DXF, 3 AI/EPS, 4 G-code, 5 SVG (default: by extension)")
+      ->check(CLI::Range(0, 5));
   cmd->add_option("--config", o->config, "machine configuration file (Tresmont.tcf)");
   AddMaxPointsOption(*cmd, o->maxPoints);
   cmd->callback([&context, o] { context.exitCode = RunDuplicate(*o); });

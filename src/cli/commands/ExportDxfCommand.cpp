@@ -52,8 +52,9 @@ void AddExportDxfCommand(CLI::App& app, Context& context) {
   auto o = std::make_shared<ExportDxfOptions>();
   cmd->add_option("CUTFILE", o->file, "cut file")->required();
   cmd->add_option("-o,--output", o->out, "DXF file to write")->required();
-  cmd->add_option("--type", o->type, "file type: 1 HPGL, 2 DXF, 3 AI/EPS, 4 G-code (default: by extension)")
-      ->check(CLI::Range(0, 4));
+  cmd->add_option("--type", o->type,
+                  "file type: 1 HPGL, 2 DXF, 3 AI/EPS, 4 G-code, 5 SVG (default: by extension)")
+      ->check(CLI::Range(0, 5));
   cmd->add_option("--config", o->config,
                   "machine configuration file (Tresmont.tcf): units, tolerances and the decimals "
                   "of its display unit");

@@ -59,8 +59,9 @@ void AddFiguresCommand(CLI::App& app, Context& context) {
                          "2 when it cannot be opened");
   auto o = std::make_shared<FiguresOptions>();
   cmd->add_option("FILE", o->file, "cut file")->required();
-  cmd->add_option("--type", o->type, "file type: 1 HPGL, 2 DXF, 3 AI/EPS, 4 G-code (default: by extension)")
-      ->check(CLI::Range(0, 4));
+  cmd->add_option("--type", o->type,
+                  "file type: 1 HPGL, 2 DXF, 3 AI/EPS, 4 G-code, 5 SVG (default: by extension)")
+      ->check(CLI::Range(0, 5));
   cmd->add_option("--config", o->config,
                   "machine configuration file (Tresmont.tcf) whose units and "
                   "tolerances the reader uses (default: built-in values)");

@@ -52,8 +52,9 @@ void AddPlanCommand(CLI::App& app, Context& context) {
                                  "total cut length in mm. Exit code 1 when figures stay unjoined");
   auto o = std::make_shared<PlanOptions>();
   cmd->add_option("FILE", o->file, "cut file")->required();
-  cmd->add_option("--type", o->type, "file type: 1 HPGL, 2 DXF, 3 AI/EPS, 4 G-code (default: by extension)")
-      ->check(CLI::Range(0, 4));
+  cmd->add_option("--type", o->type,
+                  "file type: 1 HPGL, 2 DXF, 3 AI/EPS, 4 G-code, 5 SVG (default: by extension)")
+      ->check(CLI::Range(0, 5));
   cmd->add_option("--config", o->config, "machine configuration file (Tresmont.tcf)");
   cmd->add_flag("--frame", o->frame, "add a frame around the drawing (AddFrame)");
   AddMaxPointsOption(*cmd, o->maxPoints);

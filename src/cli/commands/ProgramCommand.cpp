@@ -219,8 +219,9 @@ void AddProgramCommand(CLI::App& app, Context& context) {
                   "machine configuration file (Tresmont.tcf); default settings without");
   cmd->add_option("--model", o->model, "machine model: KSP, KSX or oZ (default KSP)");
   cmd->add_option("-o,--output", o->out, "program file to write, e.g. out.cn")->required();
-  cmd->add_option("--type", o->type, "file type: 1 HPGL, 2 DXF, 3 AI/EPS, 4 G-code (default: by extension)")
-      ->check(CLI::Range(0, 4));
+  cmd->add_option("--type", o->type,
+                  "file type: 1 HPGL, 2 DXF, 3 AI/EPS, 4 G-code, 5 SVG (default: by extension)")
+      ->check(CLI::Range(0, 5));
   cmd->add_flag("--skip-frame", o->skipFrame, "leave out the moves of a frame added around the drawing");
   AddWorkModeOptions(*cmd, o->workMode);
   AddMaxPointsOption(*cmd, o->maxPoints);

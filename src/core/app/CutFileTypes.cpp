@@ -10,6 +10,7 @@ CutFileType CutFileTypeFromExtension(const std::filesystem::path& file) {
   if (ext == ".DXF") return CutFileType::Dxf;
   if (ext == ".AI" || ext == ".EPS") return CutFileType::Illustrator;
   if (ext == ".NC" || ext == ".CNC") return CutFileType::GCode;
+  if (ext == ".SVG") return CutFileType::Svg;
   return CutFileType::Unknown;
 }
 

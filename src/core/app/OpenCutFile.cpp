@@ -14,7 +14,7 @@ bool FileExists(const std::filesystem::path& p) {
 // The kind of a file of unknown extension follows the dialog's filter row;
 // the first row offers every kind and counts as HPGL.
 CutFileType TypeOfFilterIndex(int filterIndex) {
-  if (filterIndex >= 2 && filterIndex <= 5) return static_cast<CutFileType>(filterIndex - 1);
+  if (filterIndex >= 2 && filterIndex <= 6) return static_cast<CutFileType>(filterIndex - 1);
   return CutFileType::Hpgl;
 }
 

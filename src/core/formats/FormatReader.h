@@ -131,5 +131,6 @@ std::unique_ptr<FormatReader> MakeHpglReader();
 std::unique_ptr<FormatReader> MakeDxfReader();
 std::unique_ptr<FormatReader> MakeEpsReader();
 std::unique_ptr<FormatReader> MakeGcodeReader();
+std::unique_ptr<FormatReader> MakeSvgReader();
 
 }  // namespace tresmont

@@ -17,6 +17,8 @@ std::unique_ptr<FormatReader> MakeReader(int type) {
       return MakeEpsReader();
     case kFileGcode:
       return MakeGcodeReader();
+    case kFileSvg:
+      return MakeSvgReader();
     default:
       return nullptr;
   }
@@ -42,6 +44,7 @@ int FileTypeFromExtension(const std::filesystem::path& name) {
   if (ext == ".DXF") return kFileDxf;
   if (ext == ".AI" || ext == ".EPS") return kFileEps;
   if (ext == ".NC" || ext == ".CNC") return kFileGcode;
+  if (ext == ".SVG") return kFileSvg;
   return 0;
 }
 

@@ -26,6 +26,7 @@ inline constexpr int kFileHpgl = 1;
 inline constexpr int kFileDxf = 2;
 inline constexpr int kFileEps = 3;
 inline constexpr int kFileGcode = 4;
+inline constexpr int kFileSvg = 5;
 
 // open() results besides 0 and the system's error numbers.
 inline constexpr int kOpenNotPostScript = -2;
@@ -33,7 +34,8 @@ inline constexpr int kOpenNoReader = -3;        // no reader for the given type
 inline constexpr int kOpenNotRegularFile = -4;  // a pipe, a device or a socket
 
 // Type of a cut file by its extension, compared without case: ".plt" HPGL,
-// ".dxf" DXF, ".ai"/".eps" EPS, ".nc"/".cnc" G-code; 0 for any other.
+// ".dxf" DXF, ".ai"/".eps" EPS, ".nc"/".cnc" G-code, ".svg" SVG; 0 for any
+// other.
 int FileTypeFromExtension(const std::filesystem::path& name);
 
 class Thpgl {

@@ -83,6 +83,7 @@ TEST(OpenCutFileTest, FileTypeFollowsTheExtensionInAnyCase) {
   EXPECT_EQ(CutFileTypeFromExtension("a.EPS"), CutFileType::Illustrator);
   EXPECT_EQ(CutFileTypeFromExtension("a.nc"), CutFileType::GCode);
   EXPECT_EQ(CutFileTypeFromExtension("a.CNC"), CutFileType::GCode);
+  EXPECT_EQ(CutFileTypeFromExtension("a.Svg"), CutFileType::Svg);
   EXPECT_EQ(CutFileTypeFromExtension("a.txt"), CutFileType::Unknown);
   EXPECT_EQ(CutFileTypeFromExtension("plt"), CutFileType::Unknown);
 }
@@ -177,6 +178,17 @@ TEST(OpenCutFileTest, UnknownExtensionTakesTheKindOfTheChosenFilter) {
   opener.OtworzPlikPLT(work_mode::kCutting, dir.path(), "", true);
   ASSERT_EQ(host.windows.size(), 1u);
   EXPECT_EQ(host.windows[0].fileType, CutFileType::GCode);
+}
+
+TEST(OpenCutFileTest, TheSvgFilterReadsAFileOfUnknownExtensionAsSvg) {
+  TempFolder dir;
+  const auto file = dir.Touch("drawing.xml");
+  FakeHost host;
+  host.answers.push_back({file, 6});  // "SVG"
+  CutFileOpener opener(host);
+  opener.OtworzPlikPLT(work_mode::kCutting, dir.path(), "", true);
+  ASSERT_EQ(host.windows.size(), 1u);
+  EXPECT_EQ(host.windows[0].fileType, CutFileType::Svg);
 }
 
 TEST(OpenCutFileTest, IndependentCuttingOpensFrontBackAndMix) {
