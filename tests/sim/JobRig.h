@@ -59,8 +59,9 @@ class RecordingJobHost final : public JobControlHost {
     project = &prj;
     activated.push_back(prj.numer_serii);
   }
-  bool SerialParameters(const std::vector<TMDIChild*>& series) override {
+  bool SerialParameters(const std::vector<TMDIChild*>& series, SerialRuns& runs) override {
     ++serialParametersAsked;
+    runs = serialRuns;
     return serialParameters && serialParameters(series);
   }
   bool SerialReturn() override { return serialReturn; }
@@ -84,6 +85,7 @@ class RecordingJobHost final : public JobControlHost {
   std::vector<TMDIChild*> projects;
   std::vector<int> activated;
   std::function<bool(const std::vector<TMDIChild*>&)> serialParameters;
+  SerialRuns serialRuns;  // the repeated runs the dialog gives on OK
   int serialParametersAsked = 0;
   bool serialReturn = false;
   std::deque<JobAnswer> answers;

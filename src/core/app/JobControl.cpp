@@ -82,7 +82,8 @@ void JobControl::StartCiecia() {
   } else {
     TMDIChild* prj = host_.ActiveProject();
     if (!prj) return;
-    tnij(+1);
+    // Its program replaces the one a serial repeat would run again.
+    if (tnij(+1)) panel_->Repeat().Disarm();
   }
   TMDIChild* prj = host_.ActiveProject();
   if (prj && konfig_.CatDir.ItemIndex() == 2)

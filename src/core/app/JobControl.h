@@ -38,6 +38,13 @@ class TMDIChild;
 struct SerialStartPoints;
 
 enum class JobAnswer { Ok, Cancel, Retry, Yes, No };
+
+// The runs of a serial series after the first one, each starting offsetMm
+// lower, as the serial cutting parameters dialog set them.
+struct SerialRuns {
+  int runs = 0;
+  double offsetMm = 0;
+};
 // WireBroken: OK (test again) or Cancel; CutFrame: Yes, No or Cancel.
 enum class JobQuestion { WireBroken, CutFrame };
 
@@ -62,11 +69,11 @@ class JobControlHost {
   // Serial cutting: every open project window (the series is those with
   // a series number), bringing one to the front while its program is
   // written, the serial cutting parameters dialog over the series (false:
-  // cancelled) and whether the series' last window on the turntable ends
-  // beside the material (the 3D generator's "Odcinaj model po zakończeniu").
+  // cancelled; on OK the repeated runs it asked for) and whether the series' last window on the turntable
+  // ends beside the material (the 3D generator's "Odcinaj model po zakończeniu").
   virtual std::vector<TMDIChild*> Projects() { return {}; }
   virtual void ActivateProject(TMDIChild& prj) {}
-  virtual bool SerialParameters(const std::vector<TMDIChild*>& series) { return false; }
+  virtual bool SerialParameters(const std::vector<TMDIChild*>& series, SerialRuns& runs) { return false; }
   virtual bool SerialReturn() { return false; }
   virtual void ShowStatus(int panel, const std::string& text, uint32_t colour) {}
   virtual void SetBusy(bool busy) {}
@@ -130,6 +137,8 @@ class JobControl final : public TsterHost {
   bool StartAllowed() override;
   void StartCut() override { Start1Click(); }
   void JobEnded() override;
+  bool ProgramBeingSent() override { return arm_.Enabled(); }
+  bool RepeatProgram() override;
   void ShowStatus(int panel, const std::string& text, uint32_t colour) override {
     host_.ShowStatus(panel, text, colour);
   }

@@ -28,7 +28,8 @@ bool JobControl::StartSerial() {
     Error("", Txt("Main_window", "seriaBezOkien"));
     return false;
   }
-  if (konfig_.rgKatObrotu.ItemIndex() == 1 && !host_.SerialParameters(series)) return false;
+  SerialRuns runs;
+  if (konfig_.rgKatObrotu.ItemIndex() == 1 && !host_.SerialParameters(series, runs)) return false;
 
   // The checks of a cut on the first window, the size of every other.
   TMDIChild& first = *series.front();
@@ -95,7 +96,22 @@ bool JobControl::StartSerial() {
   const bool launched = SerialTravel(at) && PrepareAndStart(first, true);
   host_.SetBusy(false);
   host_.CommandsChanged();
+  // The repeated runs start where this one started, each lower by the offset.
+  if (launched && panel_)
+    panel_->Repeat().Arm({ctl_.PlotState.abspos, runs.runs, runs.offsetMm, konfig_.CuttingSpeed()});
   return launched;
+}
+
+// A repeated run: the series' program, still in the program file, sent and
+// started again from where the panel has brought the wire.
+bool JobControl::RepeatProgram() {
+  TMDIChild* prj = host_.ActiveProject();
+  if (!prj) return false;
+  host_.SetBusy(true);
+  const bool started = PrepareAndStart(*prj);
+  host_.SetBusy(false);
+  host_.CommandsChanged();
+  return started;
 }
 
 // The controller prepared, the wire brought to the series' start: on the

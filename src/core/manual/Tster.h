@@ -26,6 +26,7 @@
 #include "app/Clock.h"
 #include "controller/Controller.h"
 #include "manual/Joystick.h"
+#include "manual/SerialRepeat.h"
 #include "manual/TsterHost.h"
 
 namespace tresmont {
@@ -163,6 +164,9 @@ class Tster {
   void UstawWidokSterWgTypuMaszyny(bool connected);
   // The programmable event's action.
   void UruchomZdarzenieProgramowalne();
+  // The serial repeat, armed by the serial START and run by the poll.
+  SerialRepeat& Repeat() { return serialRepeat_; }
+  const SerialRepeat& Repeat() const { return serialRepeat_; }
 
   // ---- hidden service functions ----
   void ToggleDebugPanel();     // Shift+F12
@@ -240,6 +244,7 @@ class Tster {
   void MachineButtons();
   void SafetyStop();
   void WatchJog(bool driveRead);
+  void SerialRepeatStep();
   bool PauseProgram(bool switchOff);
   void SafetyMessage();
   void ReportWait(WaitResult r);
@@ -257,6 +262,7 @@ class Tster {
   Joystick* joystick_ = nullptr;
   EventPump* pump_ = nullptr;
   TsterView view_;
+  SerialRepeat serialRepeat_;
 
   bool created_ = false;
   bool timerEnabled_ = false;

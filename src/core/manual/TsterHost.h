@@ -37,6 +37,12 @@ class TsterHost {
   // roof-panel window, the wire alignment when requested, the automatic
   // repeat, the counters and menus, the stopwatch and the journals.
   virtual void JobEnded() {}
+  // The transmission still feeds a program to the controller (it may not
+  // have started it yet).
+  virtual bool ProgramBeingSent() { return false; }
+  // The serial repeat: the program just cut, sent and started once more
+  // from where the wire stands now; false when it could not be started.
+  virtual bool RepeatProgram() { return false; }
 
   // ---- the main window ----
   // A text in one of the main window's status panels (colour 0x00BBGGRR).

@@ -88,6 +88,7 @@ Clock::Ms Tster::Tick() {
   if (visible_) {
     RefreshDisplay();
     JoystickTick();
+    SerialRepeatStep();
   }
   Changed();
   return Connected() ? kConnectedInterval : kAbsentInterval;

@@ -176,7 +176,7 @@ void JobControlWindow::ActivateProject(TMDIChild& prj) {
   }
 }
 
-bool JobControlWindow::SerialParameters(const std::vector<TMDIChild*>& series) {
+bool JobControlWindow::SerialParameters(const std::vector<TMDIChild*>& series, SerialRuns& runs) {
   std::vector<std::string> captions;
   for (TMDIChild* prj : series) {
     std::string caption;
@@ -189,8 +189,7 @@ bool JobControlWindow::SerialParameters(const std::vector<TMDIChild*>& series) {
   TfDlgSeryjneWindow dialog(form_, link_.controller(), konfig_, series, captions, ShownMessages(form_),
                             &form_);
   if (dialog.exec() != QDialog::Accepted) return false;
-  serialRuns_ = dialog.model().Runs();
-  serialOffset_ = dialog.model().Offset();
+  runs = {dialog.model().Runs(), dialog.model().Offset()};
   return true;
 }
 

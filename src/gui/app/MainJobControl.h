@@ -47,7 +47,7 @@ class JobControlWindow final : public QObject, public JobControlHost {
   bool CrossCutStartPoints(TMDIChild& prj) override;
   std::vector<TMDIChild*> Projects() override;
   void ActivateProject(TMDIChild& prj) override;
-  bool SerialParameters(const std::vector<TMDIChild*>& series) override;
+  bool SerialParameters(const std::vector<TMDIChild*>& series, SerialRuns& runs) override;
   bool SerialReturn() override;
   void ShowStatus(int panel, const std::string& text, uint32_t colour) override;
   void SetBusy(bool busy) override;
@@ -72,9 +72,6 @@ class JobControlWindow final : public QObject, public JobControlHost {
   QTimer* jobTimer_ = nullptr;
   QTimer* wireTimer_ = nullptr;
   int busy_ = 0;
-  // The repeated runs of a serial cut and how far each lowers the table (mm).
-  int serialRuns_ = 0;
-  double serialOffset_ = 0;
   QPointer<TMDIChildWindow> cutting_;  // the window whose program runs
 };
 
