@@ -38,6 +38,8 @@ class TMDIChild;
 struct SerialStartPoints;
 
 enum class JobAnswer { Ok, Cancel, Retry, Yes, No };
+// WireBroken: OK (test again) or Cancel; CutFrame: Yes, No or Cancel.
+enum class JobQuestion { WireBroken, CutFrame };
 
 // The runs of a serial series after the first one, each starting offsetMm
 // lower, as the serial cutting parameters dialog set them.
@@ -45,8 +47,6 @@ struct SerialRuns {
   int runs = 0;
   double offsetMm = 0;
 };
-// WireBroken: OK (test again) or Cancel; CutFrame: Yes, No or Cancel.
-enum class JobQuestion { WireBroken, CutFrame };
 
 class JobControlHost {
  public:
@@ -69,8 +69,9 @@ class JobControlHost {
   // Serial cutting: every open project window (the series is those with
   // a series number), bringing one to the front while its program is
   // written, the serial cutting parameters dialog over the series (false:
-  // cancelled; on OK the repeated runs it asked for) and whether the series' last window on the turntable
-  // ends beside the material (the 3D generator's "Odcinaj model po zakończeniu").
+  // cancelled; on OK the repeated runs it asked for) and whether the
+  // series' last window on the turntable ends beside the material (the 3D
+  // generator's "Odcinaj model po zakończeniu").
   virtual std::vector<TMDIChild*> Projects() { return {}; }
   virtual void ActivateProject(TMDIChild& prj) {}
   virtual bool SerialParameters(const std::vector<TMDIChild*>& series, SerialRuns& runs) { return false; }
