@@ -3,12 +3,14 @@
 // project host of the commands that load a cut file: a project's errors go
 // to the error output in the operator's words, never as bare keys.
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "app/CommandLine.h"
 #include "app/Interfejs.h"
+#include "controller/ControllerMessages.h"
 #include "project/ProjectHost.h"
 
 namespace tresmont::cli {
@@ -50,6 +52,17 @@ class PrintedProjectHost final : public ProjectHost {
 
  private:
   CliTexts texts_;
+};
+
+// Prints the controller's errors in the operator's words, and its notices,
+// to the error output.
+class PrintedControllerMessages final : public ControllerMessages {
+ public:
+  void Error(std::string_view section, std::string_view key, std::string_view) override {
+    std::cerr << "error: " << texts.Text(section, key) << "\n";
+  }
+  void Notice(std::string_view text) override { std::cerr << text << "\n"; }
+  CliTexts texts;
 };
 
 }  // namespace tresmont::cli

@@ -33,15 +33,6 @@ struct FunnelOptions {
   std::string config;
 };
 
-class FunnelCliMessages final : public ControllerMessages {
- public:
-  void Error(std::string_view section, std::string_view key, std::string_view) override {
-    std::cerr << "error: " << texts.Text(section, key) << "\n";
-  }
-  void Notice(std::string_view text) override { std::cerr << text << "\n"; }
-  CliTexts texts;
-};
-
 std::string FunnelNumber(double v, int decimals = 2) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
@@ -95,7 +86,7 @@ int RunFunnel(const FunnelOptions& o) {
   const CommandLine cmd;
   VirtualClock clock;
   ScriptedEventPump pump;
-  FunnelCliMessages messages;
+  PrintedControllerMessages messages;
   VirtualCutter cutter(clock, *model);
   TfUsb usb(cutter, cmd, clock);
   usb.Create();

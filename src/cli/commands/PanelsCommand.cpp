@@ -44,15 +44,6 @@ struct PanelsOptions {
   std::string config;
 };
 
-class PrintedControllerMessages final : public ControllerMessages {
- public:
-  void Error(std::string_view section, std::string_view key, std::string_view) override {
-    std::cerr << "error: " << texts.Text(section, key) << "\n";
-  }
-  void Notice(std::string_view text) override { std::cerr << text << "\n"; }
-  CliTexts texts;
-};
-
 class PrintedPanelHost final : public PanelHost {
  public:
   explicit PrintedPanelHost(TTransArm& arm) : arm_(arm) {}
